@@ -5,6 +5,7 @@
 #include "appstate/ImageHasher.h"
 #include "appstate/ParkedImages.h"
 #include "appstate/PictureFileCopy.h"
+#include "appstate/PreparedPicture.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileReading.h"
 #include "platform/Paths.h"
@@ -68,6 +69,28 @@ Expected<void> replaceTiff(
     return {};
 }
 
+// The PNG file of that id in the Images folder of another board, as it is; for a content id only
+// when its bytes hash to it.
+Expected<QByteArray> heldPictureFile(const QString& id, const QUuid& boardId)
+{
+    const QFileInfoList folders
+        = QDir(Paths::boardsDir())
+              .entryInfoList(
+                  QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& folder : folders) {
+        const QUuid otherId = QUuid::fromString(folder.fileName());
+        if (otherId.isNull() || otherId == boardId || boardIdText(otherId) != folder.fileName())
+            continue;
+        const QString from = pngPath(boardImagesFolderPath(otherId), id);
+        if (!QFileInfo(from).isFile() || QFileInfo(from).isSymLink())
+            continue;
+        Expected<QByteArray> bytes = readWholeFile(from, maxPictureFileSize);
+        if (bytes && (id.size() != 64 || ImageHasher::hash(*bytes) == id))
+            return bytes;
+    }
+    return makeImageError(ImageError::fileNotFound);
+}
+
 QString fallbackId()
 {
     return uuidString(QUuid::createUuid());
@@ -118,6 +141,69 @@ QString ImageCache::storePng(const Picture& image, const QByteArray& png, const 
     return id;
 }
 
+QString ImageCache::storePrepared(const PreparedPicture& prepared, const QUuid& boardId,
+    SerialQueue* files, std::function<void(const QString& reason)> failed)
+{
+    const QString& id = prepared.id;
+    if (!files || prepared.png.isEmpty()) {
+        keepAndWrite(prepared.picture, id,
+            prepared.png.isEmpty()
+                ? Expected<QByteArray>(makeImageError(ImageError::conversionFailed))
+                : Expected<QByteArray>(prepared.png),
+            boardId);
+        return id;
+    }
+    qCDebug(lcImageCache).noquote() << "Storing new image with ID" << id;
+    queue_.sync([&] {
+        if (prepared.picture)
+            cache_.insert(id, prepared.picture);
+        boardImages_[boardId][id] = id;
+    });
+    files->async([id, png = prepared.png, path = pngPath(boardImagesFolderPath(boardId), id),
+                     failed = std::move(failed)] {
+        const Expected<void> written = writeFileAtomically(path, png);
+        if (written) {
+            qCDebug(lcImageCache).noquote() << "Stored PNG image" << id;
+            return;
+        }
+        qCCritical(lcImageCache).noquote()
+            << QStringLiteral("Failed to save image %1: %2").arg(id, written.error().message);
+        if (failed)
+            failed(written.error().message);
+    });
+    return id;
+}
+
+void ImageCache::storeHeld(
+    const Picture& image, const QString& id, const QUuid& boardId, SerialQueue* files)
+{
+    if (!ImageHandler::isValidImageId(id))
+        return;
+    queue_.sync([&] {
+        if (image)
+            cache_.insert(id, image);
+        boardImages_[boardId][id] = id;
+    });
+    auto write = [image, id, boardId] {
+        const QString target = pngPath(boardImagesFolderPath(boardId), id);
+        if (QFileInfo::exists(target))
+            return;
+        const Expected<QByteArray> bytes = heldPictureFile(id, boardId);
+        const Expected<QByteArray> png = bytes ? bytes
+            : image                            ? ImageHandler::convertToPreferredFormat(*image)
+                    : Expected<QByteArray>(makeImageError(ImageError::conversionFailed));
+        const Expected<void> written
+            = png ? writeFileAtomically(target, *png) : Expected<void>(png.error());
+        if (!written)
+            qCCritical(lcImageCache).noquote()
+                << QStringLiteral("Failed to save image %1: %2").arg(id, written.error().message);
+    };
+    if (files)
+        files->async(std::move(write));
+    else
+        write();
+}
+
 void ImageCache::keepAndWrite(
     const Picture& image, const QString& id, const Expected<QByteArray>& png, const QUuid& boardId)
 {
@@ -156,6 +242,20 @@ ImageCache::Picture ImageCache::retrieve(const QString& id, const QUuid& boardId
     qCWarning(lcImageCache).noquote()
         << QStringLiteral("Standard retrieval failed for image %1, trying fallback...").arg(id);
     return scanFolder(id, boardId);
+}
+
+ImageCache::Picture ImageCache::held(const QString& id, const QUuid& boardId)
+{
+    if (!ImageHandler::isValidImageId(id))
+        return nullptr;
+    QString mappedId;
+    queue_.sync([&] {
+        if (const auto it = idMappings_.find(id); it != idMappings_.end())
+            mappedId = it->second;
+    });
+    if (Picture picture = cached(id, boardId))
+        return picture;
+    return mappedId.isEmpty() ? nullptr : cached(mappedId, boardId);
 }
 
 ImageCache::Picture ImageCache::normalRetrieve(const QString& id, const QUuid& boardId)

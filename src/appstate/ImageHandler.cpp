@@ -176,12 +176,12 @@ Expected<QImage> ImageHandler::loadImageFile(const QString& path)
     return readWithLimits(file, QStringLiteral("The picture %1").arg(path));
 }
 
-Expected<QImage> ImageHandler::decodeImage(const QByteArray& data)
+Expected<QImage> ImageHandler::decodeImage(const QByteArray& data, const QString& what)
 {
     QByteArray bytes = data;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return readWithLimits(buffer, QStringLiteral("The picture"));
+    return readWithLimits(buffer, what.isEmpty() ? QStringLiteral("The picture") : what);
 }
 
 bool ImageHandler::isWithinLimits(QSize size)

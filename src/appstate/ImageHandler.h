@@ -39,7 +39,8 @@ public:
     // The picture's pixel ratio is the one its resolution states (1 when none), so that it has
     // the size in points it was written with.
     static Expected<QImage> loadImageFile(const QString& path);
-    static Expected<QImage> decodeImage(const QByteArray& data);
+    // `what` names the picture in the errors ("The picture" when empty).
+    static Expected<QImage> decodeImage(const QByteArray& data, const QString& what = {});
 
     static bool isWithinLimits(QSize size);
     // The picture itself when it is within the limits; otherwise a copy scaled down to fit, of

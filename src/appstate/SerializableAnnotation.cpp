@@ -165,7 +165,8 @@ bool hasCoordinatesWithinRange(const SerializableAnnotation& stored)
     return StoredRangeCheck()(stored);
 }
 
-Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId)
+Annotation annotationFromSerializable(
+    const SerializableAnnotation& stored, const QUuid& boardId, PictureLookup lookup)
 {
     Annotation annotation;
     annotation.id = stored.id;
@@ -188,8 +189,9 @@ Annotation annotationFromSerializable(const SerializableAnnotation& stored, cons
     annotation.name = stored.name.value_or(defaultName(annotation.type));
     if (stored.backgroundImageID) {
         annotation.backgroundImageId = stored.backgroundImageID;
-        annotation.backgroundImage
-            = ImageCache::shared().retrieve(*stored.backgroundImageID, boardId);
+        annotation.backgroundImage = lookup == PictureLookup::read
+            ? ImageCache::shared().retrieve(*stored.backgroundImageID, boardId)
+            : ImageCache::shared().held(*stored.backgroundImageID, boardId);
     }
     if (stored.text) {
         TextProperties text;

@@ -52,10 +52,14 @@ struct SerializableAnnotation {
 // The stored form of an item. An item with a picture but no image id gets the id the image cache
 // gives its picture. Never fails.
 SerializableAnnotation toSerializable(const Annotation& annotation);
+// How a stored item's picture is looked up in the image cache: also read from the board's files
+// (which takes long for a large picture), or only taken from memory.
+enum class PictureLookup { read, memoryOnly };
 // The item of a stored form, for the board it belongs to: defaults for what older versions did
 // not write, and the picture looked up in the image cache (the item keeps the stored id even when
 // no picture is found). Never fails.
-Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId);
+Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId,
+    PictureLookup lookup = PictureLookup::read);
 
 // AnnotationLimits::hasCoordinatesWithinRange of the stored numbers. Readers of stored boards
 // leave out the items that fail it.

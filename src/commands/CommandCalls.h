@@ -1,12 +1,12 @@
 #pragma once
 
+#include "appstate/PreparedPicture.h"
 #include "models/Color.h"
 #include "models/ColorStyle.h"
 #include "models/CommandIds.h"
 #include "models/ExportOptions.h"
 #include "store/ExplorerItem.h"
 
-#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -35,12 +35,13 @@ struct ImportImageFiles {
     QStringList paths;
 };
 
-// Inserts the picture centred on the overlay window. An operation, not a run of the command.
+// Inserts the picture, made ready off the main thread, centred on the overlay window. An
+// operation, not a run of the command.
 struct ImportPicture {
     static constexpr QLatin1StringView commandId = CommandId::importImage;
     static constexpr bool isOperation = true;
     using Result = void;
-    QImage image;
+    PreparedPicture picture;
 };
 
 // Renders the selection with the options and asks where to save it. An operation of the
@@ -167,11 +168,11 @@ struct CopyExplorerItem {
     QString targetPath;
 };
 
-// Places the picture in the canvas rectangle as a new item.
+// Places the picture, made ready off the main thread, in the canvas rectangle as a new item.
 struct InsertImage {
     static constexpr QLatin1StringView commandId = CommandId::insertImage;
     using Result = void;
-    QImage image;
+    PreparedPicture picture;
     QRectF rect;
 };
 

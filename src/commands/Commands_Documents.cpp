@@ -283,12 +283,14 @@ void OpenBoardOrFolderCommand::execute()
 
 void OpenBoardOrFolderCommand::importFile(const QString& path, std::function<void(bool)> done)
 {
-    // Reading and decoding take as long as the file is large: never on the main thread.
+    // Reading, decoding and making its pictures ready take as long as the file is large: never
+    // on the main thread.
     QtConcurrent::run([path] {
-        return DocumentFile::read(path);
-    }).then(&context_, [this, done, path](const Expected<SharedImagesExportData>& payload) {
+        return ImportService::readDocument(path);
+    }).then(&context_, [this, done, path](const Expected<ImportService::PreparedDocument>& read) {
+        importService_.setPictureFileQueue(annotationManager_.imageFileQueue());
         const Expected<void> imported
-            = payload ? importService_.importPayload(*payload) : Expected<void>(payload.error());
+            = read ? importService_.importPrepared(*read) : Expected<void>(read.error());
         if (!imported) {
             qCCritical(lcOpenDocument).noquote()
                 << "Failed to import file:"
@@ -408,8 +410,8 @@ void ImportOnboardingCommand::fitNext()
     const Board board = pending_.front();
     pending_.erase(pending_.begin());
     // The log names boards by id, never by name: a name may be the user's own words.
-    qCInfo(lcOnboarding).noquote() << "Starting resize of board:"
-                                   << board.id.toString(QUuid::WithoutBraces);
+    qCInfo(lcOnboarding).noquote()
+        << "Starting resize of board:" << board.id.toString(QUuid::WithoutBraces);
     annotationManager_.switchBoard(board.id);
     QTimer::singleShot(fitStepMs, &context_, [this, board] {
         if (annotationManager_.currentBoardId() == board.id) {

@@ -12,6 +12,7 @@
 #include "store/AnnotationManager.h"
 #include "store/ExportRenderer.h"
 #include "store/ItemColouring.h"
+#include "store/PendingPictures.h"
 #include "store/SelectionPictures.h"
 #include "store/SnipCreation.h"
 #include "utils/DroppedImageReader.h"
@@ -20,6 +21,7 @@
 #include <QFuture>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -75,11 +77,11 @@ InsertImageCommand::InsertImageCommand(AnnotationManager& annotationManager)
 {
 }
 
-void InsertImageCommand::executeWithImage(const QImage& image, const QRectF& rect)
+void InsertImageCommand::executeWithImage(const PreparedPicture& picture, const QRectF& rect)
 {
-    annotationManager_.setCurrentTool(AnnotationType::move, false);
-    SnipCreation(annotationManager_)
-        .createSnipAnnotation(rect, std::make_shared<const QImage>(image));
+    if (!annotationManager_.isGestureUnderway())
+        annotationManager_.setCurrentTool(AnnotationType::move, false);
+    SnipCreation(annotationManager_).createSnipAnnotation(rect, picture);
 }
 
 UpdateImageOpacityCommand::UpdateImageOpacityCommand()
@@ -195,49 +197,58 @@ void ImportImageCommand::execute()
         [this](const QStringList& paths) { importFiles(paths); });
 }
 
+// The files that could not be read, for the user and, without their names, for the log.
+struct ImportImageCommand::Refusals {
+    QStringList forUser;
+    QStringList logged;
+};
+
 void ImportImageCommand::importFiles(const QStringList& paths)
 {
-    struct Read {
-        std::vector<QImage> images;
-        QStringList failures; // for the user
-        QStringList loggedFailures; // the same without the files' names
-    };
-    QtConcurrent::run([paths]() -> Read {
-        Read result;
-        for (const QString& path : paths) {
-            Expected<QImage> image
-                = DroppedImageReader::readFile(path, DroppedImageReader::maximumBytes);
-            if (image) {
-                result.images.push_back(std::move(*image));
-            } else {
-                result.failures.push_back(image.error().message);
-                result.loggedFailures.push_back(
-                    Logging::withoutUserFile(image.error().message, path));
-            }
-        }
-        return result;
-    }).then(&context_, [this](const Read& read) {
-        for (const QImage& image : read.images)
-            importImage(image);
-        if (!read.failures.isEmpty()) {
-            qCWarning(lcImageCommands).noquote()
-                << "Pictures left out:" << read.loggedFailures.join(u' ');
-            emit annotationManager_.userWarning(
-                QStringLiteral("Some pictures could not be imported. %1")
-                    .arg(read.failures.join(QLatin1Char(' '))));
-        }
-    });
+    importNext(paths, std::make_shared<Refusals>());
 }
 
-void ImportImageCommand::importImage(const QImage& image)
+void ImportImageCommand::importNext(QStringList paths, std::shared_ptr<Refusals> refusals)
+{
+    if (paths.isEmpty()) {
+        if (!refusals->forUser.isEmpty()) {
+            qCWarning(lcImageCommands).noquote()
+                << "Pictures left out:" << refusals->logged.join(u' ');
+            emit annotationManager_.userWarning(
+                QStringLiteral("Some pictures could not be imported. %1")
+                    .arg(refusals->forUser.join(QLatin1Char(' '))));
+        }
+        return;
+    }
+    // One picture at a time, so that no more than one is held at once.
+    const QString path = paths.takeFirst();
+    QPointer<QObject> alive(&context_);
+    annotationManager_.pendingPictures().prepare(
+        annotationManager_.currentBoardId(),
+        [path] { return DroppedImageReader::readFile(path, DroppedImageReader::maximumBytes); },
+        [this, alive](const PreparedPicture& picture) {
+            if (alive)
+                importImage(picture);
+        },
+        [refusals, path](const Error& error) {
+            refusals->forUser.push_back(error.message);
+            refusals->logged.push_back(Logging::withoutUserFile(error.message, path));
+        },
+        [this, alive, paths = std::move(paths), refusals] {
+            if (alive)
+                importNext(paths, refusals);
+        });
+}
+
+void ImportImageCommand::importImage(const PreparedPicture& picture)
 {
     const QWindow* overlay = annotationManager_.overlayWindow();
-    if (!overlay)
+    if (!overlay || !picture.picture)
         return;
     const QSizeF window = overlay->size();
-    const QSizeF size = image.deviceIndependentSize();
+    const QSizeF size = picture.picture->deviceIndependentSize();
     const QRectF rect(
         QPointF(window.width() / 2 - size.width() / 2, window.height() / 2 - size.height() / 2),
         size);
-    registry_.runner().run(InsertImage { image, rect });
+    registry_.runner().run(InsertImage { picture, rect });
 }

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QRectF>
 
+#include <memory>
+
 class AnnotationManager;
 class CommandPalettePages;
 class CommandRegistry;
@@ -35,10 +37,11 @@ class InsertImageCommand final : public CommandWithoutPlainRun<DescribedCommand>
 public:
     explicit InsertImageCommand(AnnotationManager& annotationManager);
     using CommandWithoutPlainRun::execute;
-    void execute(const InsertImage& call) override { executeWithImage(call.image, call.rect); }
+    void execute(const InsertImage& call) override { executeWithImage(call.picture, call.rect); }
     // Places the picture in the canvas rectangle as a new item on top of the board, selected
-    // alone, with the move tool. Nothing without an open board.
-    void executeWithImage(const QImage& image, const QRectF& rect);
+    // alone, with the move tool (a gesture under way keeps its selection and tool). Nothing
+    // without an open board.
+    void executeWithImage(const PreparedPicture& picture, const QRectF& rect);
 
 private:
     AnnotationManager& annotationManager_;
@@ -74,8 +77,8 @@ private:
 };
 
 // Asks for picture files and places each at its own size, centred on the overlay, through
-// "insert_image". Pictures are read off the main thread within the picture limits; a file
-// that cannot be read is left out and the user told.
+// "insert_image". Pictures are read and made ready off the main thread within the picture limits;
+// a file that cannot be read is left out and the user told.
 class ImportImageCommand final : public DescribedCommand,
                                  public CommandTaking<ImportImageFiles>,
                                  public CommandTaking<ImportPicture> {
@@ -87,13 +90,17 @@ public:
     static QString imageNameFilter();
     void execute() override;
     void execute(const ImportImageFiles& call) override { importFiles(call.paths); }
-    void execute(const ImportPicture& call) override { importImage(call.image); }
+    void execute(const ImportPicture& call) override { importImage(call.picture); }
     // Inserts one picture centred on the overlay window; nothing without one.
-    void importImage(const QImage& image);
-    // Reads the files and inserts those that read, in order.
+    void importImage(const PreparedPicture& picture);
+    // Reads the files off the main thread, one after another, and inserts those that read, in
+    // order, on the board open now (PendingPictures); those that do not are told together.
     void importFiles(const QStringList& paths);
 
 private:
+    struct Refusals;
+    void importNext(QStringList paths, std::shared_ptr<Refusals> refusals);
+
     AnnotationManager& annotationManager_;
     CommandRegistry& registry_;
     FileDialogs* fileDialogs_;

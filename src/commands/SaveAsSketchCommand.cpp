@@ -12,6 +12,7 @@
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
+#include "store/PendingPictures.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -77,60 +78,66 @@ void SaveAsSketchCommand::execute()
 void SaveAsSketchCommand::exportBoardToSketch(const Board& board)
 {
     qCInfo(lcSaveAsSketch).noquote() << "Starting Sketch export for board: " + uuidString(board.id);
-    Expected<SketchPackage> package = buildBoardPackage(board);
-    if (!package) {
-        qCCritical(lcSaveAsSketch).noquote()
-            << "Error during Sketch export: " + package.error().message;
-        return;
-    }
-    offer(std::move(*package), proposedFileName(board.name, QStringLiteral("-debug")),
-        QStringLiteral("Sketch export successful"));
+    offerWhenBuilt({ boardPage(board) }, board.name,
+        proposedFileName(board.name, QStringLiteral("-debug")),
+        QStringLiteral("Sketch export successful"), QStringLiteral("Error during Sketch export: "));
 }
 
 void SaveAsSketchCommand::exportFolderToSketch(const QString& path, const QString& name)
 {
     qCInfo(lcSaveAsSketch) << "Starting Sketch folder export";
-    Expected<SketchPackage> package = buildFolderPackage(path, name);
-    if (!package) {
-        qCCritical(lcSaveAsSketch).noquote()
-            << "Error during folder Sketch export: " + package.error().message;
+    const QList<Board> boards = boardManager_.getBoardsInFolder(path, true);
+    if (boards.isEmpty()) {
+        qCWarning(lcSaveAsSketch) << "No boards found in the folder";
+        qCCritical(lcSaveAsSketch)
+            << "Error during folder Sketch export: No boards found in folder";
         return;
     }
-    offer(std::move(*package), proposedFileName(name, QStringLiteral("-folder-debug")),
-        QStringLiteral("Folder Sketch export successful"));
+    offerWhenBuilt(folderPages(boards), name,
+        proposedFileName(name, QStringLiteral("-folder-debug")),
+        QStringLiteral("Folder Sketch export successful"),
+        QStringLiteral("Error during folder Sketch export: "));
+}
+
+void SaveAsSketchCommand::offerWhenBuilt(std::vector<PageSource> pages, const QString& name,
+    const QString& proposedName, const QString& successLine, const QString& failureLine)
+{
+    // The pictures' files and names take seconds for a large picture: the document is built off
+    // the main thread, from the items taken now, and offered once it is ready.
+    QtConcurrent::run([pages = std::move(pages), name] { return buildPackage(pages, name); })
+        .then(&context_,
+            [this, proposedName, successLine, failureLine](Expected<SketchPackage> package) {
+                if (!package) {
+                    qCCritical(lcSaveAsSketch).noquote() << failureLine + package.error().message;
+                    return;
+                }
+                offer(std::move(*package), proposedName, successLine);
+            });
+}
+
+SaveAsSketchCommand::PageSource SaveAsSketchCommand::boardPage(const Board& board)
+{
+    PageSource source { { SketchStyle::newObjectId(), board.name, SketchStyle::newObjectId() },
+        takeAnnotations(board), board.id, {} };
+    source.frame = SketchDocument::calculateArtboardFrame(source.annotations, windowRect());
+    return source;
+}
+
+std::vector<SaveAsSketchCommand::PageSource> SaveAsSketchCommand::folderPages(
+    const QList<Board>& boards)
+{
+    // Each board is opened once, in the folder's order, so the canvas ends on the last one; its
+    // page is made from the items read then.
+    std::vector<PageSource> pages;
+    pages.reserve(size_t(boards.size()));
+    for (const Board& board : boards)
+        pages.push_back(boardPage(board));
+    return pages;
 }
 
 Expected<SketchPackage> SaveAsSketchCommand::buildBoardPackage(const Board& board)
 {
-    const QString pageId = SketchStyle::newObjectId();
-    const QString artboardId = SketchStyle::newObjectId();
-    const QString documentId = SketchStyle::newObjectId();
-    SketchPackage package;
-    PictureCache cache;
-    const std::vector<Annotation> annotations = takeAnnotations(board);
-    const SketchLayers::ImageMap imageMap = exportPictures(annotations, package, cache);
-    const QRectF frame = SketchDocument::calculateArtboardFrame(annotations, windowRect());
-    const SketchDocument::PageInfo page { pageId, board.name, artboardId };
-
-    Expected<QByteArray> meta = SketchDocument::createMeta({ page });
-    if (!meta)
-        return meta.error();
-    Expected<QByteArray> user = SketchDocument::createUser({ pageId });
-    if (!user)
-        return user.error();
-    Expected<QByteArray> document = SketchDocument::createDocument(documentId, { pageId });
-    if (!document)
-        return document.error();
-    Expected<QByteArray> pageBytes = SketchDocument::createPage(page, frame, annotations, imageMap);
-    if (!pageBytes)
-        return pageBytes.error();
-    package.add(QStringLiteral("meta.json"), std::move(*meta));
-    package.add(QStringLiteral("user.json"), std::move(*user));
-    package.add(QStringLiteral("document.json"), std::move(*document));
-    package.add(QStringLiteral("pages/") + pageId + QStringLiteral(".json"), std::move(*pageBytes));
-    if (std::optional<QByteArray> preview = SketchDocument::createBasicPreview(board.name))
-        package.add(QStringLiteral("previews/preview.png"), std::move(*preview));
-    return package;
+    return buildPackage({ boardPage(board) }, board.name);
 }
 
 Expected<SketchPackage> SaveAsSketchCommand::buildFolderPackage(
@@ -142,24 +149,28 @@ Expected<SketchPackage> SaveAsSketchCommand::buildFolderPackage(
         return Error { QStringLiteral("SaveAsSketchCommand"), 1,
             QStringLiteral("No boards found in folder") };
     }
+    return buildPackage(folderPages(boards), name);
+}
+
+Expected<SketchPackage> SaveAsSketchCommand::buildPackage(
+    const std::vector<PageSource>& sources, const QString& previewName)
+{
     SketchPackage package;
     PictureCache cache;
     QList<SketchDocument::PageInfo> pages;
     QStringList pageIds;
     QList<QByteArray> pageFiles;
-    // Each board is opened once, in the folder's order, so the canvas ends on the last one; its
-    // pictures and its page are made from the items read then.
-    for (const Board& board : boards) {
-        const SketchDocument::PageInfo page { SketchStyle::newObjectId(), board.name,
-            SketchStyle::newObjectId() };
-        const std::vector<Annotation> annotations = takeAnnotations(board);
+    for (const PageSource& source : sources) {
+        // A board just opened may still be reading its pictures: they are read here.
+        std::vector<Annotation> annotations = source.annotations;
+        fillStoredPictures(annotations, source.boardId);
         const SketchLayers::ImageMap imageMap = exportPictures(annotations, package, cache);
-        const QRectF frame = SketchDocument::calculateArtboardFrame(annotations, windowRect());
-        Expected<QByteArray> bytes = SketchDocument::createPage(page, frame, annotations, imageMap);
+        Expected<QByteArray> bytes
+            = SketchDocument::createPage(source.page, source.frame, annotations, imageMap);
         if (!bytes)
             return bytes.error();
-        pages.push_back(page);
-        pageIds.push_back(page.pageId);
+        pages.push_back(source.page);
+        pageIds.push_back(source.page.pageId);
         pageFiles.push_back(std::move(*bytes));
     }
     Expected<QByteArray> meta = SketchDocument::createMeta(pages);
@@ -179,7 +190,7 @@ Expected<SketchPackage> SaveAsSketchCommand::buildFolderPackage(
         package.add(QStringLiteral("pages/") + pages[i].pageId + QStringLiteral(".json"),
             std::move(pageFiles[i]));
     }
-    if (std::optional<QByteArray> preview = SketchDocument::createBasicPreview(name))
+    if (std::optional<QByteArray> preview = SketchDocument::createBasicPreview(previewName))
         package.add(QStringLiteral("previews/preview.png"), std::move(*preview));
     return package;
 }

@@ -4,6 +4,7 @@
 #include "appstate/StoredFileLogging.h"
 #include "platform/Defaults.h"
 #include "store/AnnotationManager.h"
+#include "store/PendingPictures.h"
 #include "ui/canvas/ContentView.h"
 #include "ui/widgets/OpenFieldEdit.h"
 #include "ui/window/OverlayWindow.h"
@@ -183,6 +184,9 @@ void SavingQuit::commitGestureInProgress()
         if (auto* content = qobject_cast<ContentView*>(window->contentView()))
             content->endGestureInProgress();
     }
-    if (store_)
+    if (store_) {
         store_->endTextEditing(false);
+        // Pictures still being made ready are placed on their boards, to be saved with them.
+        store_->pendingPictures().finishAll();
+    }
 }

@@ -55,6 +55,10 @@ void UndoManager::registerUndo(
         qCWarning(lcUndoManager) << "Ignored an undo registration without a target or handler";
         return;
     }
+    if (capturing_) {
+        capturing_->push_back({ target, std::move(handler) });
+        return;
+    }
     if (mode_ == Mode::normal)
         runPendingStepHook();
     const ChangeScope scope(*this);
@@ -136,6 +140,30 @@ void UndoManager::removeAllActions(QObject* target)
     if (const auto found = watchedTargets_.find(target); found != watchedTargets_.end()) {
         disconnect(found.value());
         watchedTargets_.erase(found);
+    }
+}
+
+std::vector<UndoManager::CapturedHandler> UndoManager::capture(const std::function<void()>& work)
+{
+    std::vector<CapturedHandler> captured;
+    if (!onOwnThread("capture"))
+        return captured;
+    std::vector<CapturedHandler>* const outer = capturing_;
+    capturing_ = &captured;
+    struct Restore {
+        UndoManager& manager;
+        std::vector<CapturedHandler>* outer;
+        ~Restore() { manager.capturing_ = outer; }
+    } restore { *this, outer };
+    work();
+    return captured;
+}
+
+void UndoManager::runCaptured(const std::vector<CapturedHandler>& handlers)
+{
+    for (auto action = handlers.rbegin(); action != handlers.rend(); ++action) {
+        if (action->target)
+            action->handler();
     }
 }
 

@@ -54,6 +54,21 @@ public:
     // Forgets every handler registered with that target; steps left empty disappear.
     void removeAllActions(QObject* target);
 
+    // A handler registered during capture(), with its target.
+    struct CapturedHandler {
+        QPointer<QObject> target;
+        std::function<void()> handler;
+    };
+    // Runs the work and hands back, in order, the handlers it registered, instead of adding them
+    // to a step and emptying the redo history. Work done later than the user asked for it (a
+    // picture made ready off the main thread) is undone by the step recorded when it was asked
+    // for, which runs them with runCaptured() from its own handler.
+    std::vector<CapturedHandler> capture(const std::function<void()>& work);
+    // Runs the captured handlers as a step's are run (the newest first; those whose target is
+    // gone are skipped): from a handler that an undo or redo runs, what they register becomes
+    // that step's redo or undo.
+    static void runCaptured(const std::vector<CapturedHandler>& handlers);
+
     // For an owner that gathers a step over several events before registering it (a burst of
     // key nudges): the hook runs before every registration, undo and redo made outside an undo
     // or redo, so that the pending step is registered first and keeps its place in the history.
@@ -115,6 +130,7 @@ private:
     std::function<void()> pendingStepHook_;
     bool isRunningPendingStepHook_ = false;
 
+    std::vector<CapturedHandler>* capturing_ = nullptr;
     int scopeDepth_ = 0;
     bool canUndoBefore_ = false;
     bool canRedoBefore_ = false;

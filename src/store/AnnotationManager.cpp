@@ -10,6 +10,7 @@
 #include "store/ItemDrawing.h"
 #include "store/ItemDuplication.h"
 #include "store/ItemRemoval.h"
+#include "store/PendingPictures.h"
 #include "store/SelectionGeometry.h"
 #include "store/SelectionValueSetters.h"
 #include "store/StoreSelectionGeometryBoard.h"
@@ -53,6 +54,7 @@ AnnotationManager::AnnotationManager(
     valueSetters_ = std::make_unique<SelectionValueSetters>(*this);
     textItemCreation_ = std::make_unique<TextItemCreation>(*this);
     clipboardOperations_ = std::make_unique<ClipboardOperations>(*this);
+    pendingPictures_ = std::make_unique<PendingPictures>(*this);
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";
     // The history is kept whole for the life of the program.
     undoManager_->setLevelsOfUndo(std::numeric_limits<qint64>::max());
@@ -66,6 +68,12 @@ AnnotationManager::~AnnotationManager()
     if (saveSink_)
         saveSink_->flush();
     // The undo manager drops the steps of a target once it is destroyed.
+}
+
+bool AnnotationManager::isGestureUnderway() const
+{
+    return currentAnnotation_ || currentlyEditingTextAnnotation_
+        || !interaction_->originalAnnotations().empty();
 }
 
 double AnnotationManager::zoomScale() const
@@ -237,6 +245,9 @@ void AnnotationManager::annotationsWritten()
     emit changes_.annotationsChanged();
     updateSelectedAnnotationsBounds();
     setAppStateNeedsUpdate(true);
+    // Items written back without a picture read meanwhile get it.
+    if (pendingPictures_)
+        pendingPictures_->itemsWritten();
 }
 
 bool AnnotationManager::renameAnnotation(const QUuid& id, const QString& name)

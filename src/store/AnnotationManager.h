@@ -82,6 +82,7 @@ class TextMeasurer;
 class UndoManager;
 // Text creation, snips, duplication, copy and paste.
 class ClipboardOperations;
+class PendingPictures;
 class ItemDrawing;
 class ItemDuplication;
 class SelectionValueSetters;
@@ -420,6 +421,14 @@ public:
     Clipboard& clipboard();
     ClipboardOperations& clipboardOperations() { return *clipboardOperations_; }
 
+    // ---- Pictures from outside: PendingPictures, a part of its own ----
+
+    // The pictures being made ready off the main thread for a board, and placed on it.
+    PendingPictures& pendingPictures() { return *pendingPictures_; }
+    // A drag, a drawing or a text edit is under way: an item arriving now must not take the
+    // selection from it.
+    bool isGestureUnderway() const;
+
     // ---- Text creation: TextItemCreation, a part of its own ----
 
     TextItemCreation& textItemCreation() { return *textItemCreation_; }
@@ -566,6 +575,7 @@ private:
     std::unique_ptr<SelectionValueSetters> valueSetters_;
     std::unique_ptr<TextItemCreation> textItemCreation_;
     std::unique_ptr<ClipboardOperations> clipboardOperations_;
+    std::unique_ptr<PendingPictures> pendingPictures_;
 
     BoardChanges changes_;
 

@@ -4,6 +4,7 @@
 #include "store/AnnotationManager.h"
 
 #include "store/AnnotationManagerLogging.h"
+#include "store/PendingPictures.h"
 #include "store/SaveContext.h"
 
 void AnnotationManager::setAppStateNeedsUpdate(bool needsUpdate)
@@ -65,6 +66,8 @@ void AnnotationManager::noteZoomChanged()
 void AnnotationManager::setCurrentBoardId(const std::optional<QUuid>& boardId)
 {
     currentBoardId_ = boardId;
+    if (pendingPictures_)
+        pendingPictures_->boardOpened();
     if (boardSelection_)
         boardSelection_->setSelectedBoardId(boardId);
     if (!boardId || !boardSelection_ || !explorerNavigation_)

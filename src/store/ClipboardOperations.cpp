@@ -1,10 +1,14 @@
 #include "store/ClipboardOperations.h"
 
-#include "appstate/ImageCache.h"
+#include "appstate/BoardPaths.h"
 #include "appstate/ImageHandler.h"
+#include "appstate/ImageHasher.h"
+#include "appstate/PreparedPicture.h"
 #include "models/AnnotationKind.h"
 #include "models/AnnotationLimits.h"
 #include "platform/Clipboard.h"
+#include "platform/FileReading.h"
+#include "platform/SerialQueue.h"
 #include "platform/UtcDateTime.h"
 #include "platform/UuidText.h"
 #include "store/AddedItemsStep.h"
@@ -12,6 +16,7 @@
 #include "store/AnnotationManagerLogging.h"
 #include "store/ExportRenderer.h"
 #include "store/InteractionState.h"
+#include "store/PendingPictures.h"
 #include "store/SelectionPictures.h"
 #include "store/SnipCreation.h"
 #include "store/UndoStep.h"
@@ -42,11 +47,26 @@ bool isPlainPicture(const Annotation& annotation)
         && !annotation.bottomRightRadius && annotation.backgroundImage;
 }
 
-// What the copy's background rendering hands back to the main thread.
-struct RenderedCopy {
-    std::optional<QImage> picture;
-    QByteArray png;
-};
+// The stored form of a picture item's picture: its file as the board keeps it when that holds
+// exactly the picture the id names, else the picture converted. Empty when neither can be had.
+// The file is read on the queue its writes go through (when given), after a write still queued.
+QByteArray storedPng(
+    const QImage& picture, const QString& storedFile, const QString& id, SerialQueue* files)
+{
+    if (!storedFile.isEmpty() && id.size() == 64) {
+        std::optional<Expected<QByteArray>> bytes;
+        const auto read
+            = [&] { bytes.emplace(readWholeFile(storedFile, DroppedImageReader::maximumBytes)); };
+        if (files)
+            files->sync(read);
+        else
+            read();
+        if (bytes && *bytes && ImageHasher::hash(**bytes) == id)
+            return **bytes;
+    }
+    const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(picture);
+    return png ? *png : QByteArray();
+}
 
 } // namespace
 
@@ -72,19 +92,36 @@ void ClipboardOperations::copySelectedAnnotations()
     std::vector<Annotation> selected = store_.selectedAnnotationsInPaintOrder();
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "📝 Found " << selected.size() << " selected annotations to copy";
+    // A copy still being made when a later one starts never reaches the clipboard.
+    const quint64 copy = ++lastCopyNumber_;
 
     if (selected.size() == 1 && isPlainPicture(selected.front())) {
         qCDebug(lcAnnotationManager)
             << "🖼️ Copying single snip annotation image to system clipboard";
-        const QImage& picture = *selected.front().backgroundImage;
-        const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(picture);
-        writePictureToClipboard(picture, png ? *png : QByteArray());
+        const Annotation& item = selected.front();
+        const std::optional<QUuid> boardId = store_.currentBoardId();
+        const QString storedFile = boardId && item.backgroundImageId
+                && ImageHandler::isValidImageId(*item.backgroundImageId)
+            ? boardImagesFolderPath(*boardId) + QLatin1Char('/') + *item.backgroundImageId
+                + QStringLiteral(".png")
+            : QString();
+        const Picture picture = item.backgroundImage;
+        const QString id = item.backgroundImageId.value_or(QString());
         store_.setCopiedAnnotations(std::move(selected));
-        qCDebug(lcAnnotationManager)
-            << "✅ Successfully copied single snip annotation image to system clipboard";
+        // The picture's stored form is read, or made, on the pool: converting a large picture
+        // takes seconds.
+        whenCopyIsMade(copy,
+            QtConcurrent::run([picture, storedFile, id, files = store_.imageFileQueue()] {
+                return RenderedCopy { *picture, storedPng(*picture, storedFile, id, files) };
+            }),
+            [] {
+                qCDebug(lcAnnotationManager)
+                    << "✅ Successfully copied single snip annotation image to system clipboard";
+            });
         return;
     }
     if (selected.empty()) {
+        writtenCopyNumber_ = copy;
         qCDebug(lcAnnotationManager) << "📋 No selection to copy";
         store_.setCopiedAnnotations({});
         lastClipboardChangeCount_ = store_.clipboard().changeCount();
@@ -106,23 +143,7 @@ void ClipboardOperations::copySelectedAnnotations()
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "🔧 Using " << size << " content ("
         << QString::number(box.width() * box.height() / 1e6, 'f', 1) << "MP)";
-    auto* watcher = new QFutureWatcher<RenderedCopy>(&store_);
-    ++copiesInFlight_;
-    QObject::connect(watcher, &QFutureWatcherBase::finished, &store_, [this, watcher] {
-        const RenderedCopy rendered = watcher->result();
-        watcher->deleteLater();
-        --copiesInFlight_;
-        if (!rendered.picture) {
-            qCWarning(lcAnnotationManager)
-                << "⚠️ Clipboard export failed - PNG generation returned nil";
-            return;
-        }
-        writePictureToClipboard(*rendered.picture, rendered.png);
-        qCDebug(lcAnnotationManager).noquote().nospace()
-            << "✅ Successfully placed PNG export on clipboard (changeCount: "
-            << lastClipboardChangeCount_ << ")";
-    });
-    watcher->setFuture(QtConcurrent::run([snapshot = std::move(snapshot), options] {
+    whenCopyIsMade(copy, QtConcurrent::run([snapshot = std::move(snapshot), options] {
         RenderedCopy rendered;
         rendered.picture = ExportRenderer::render(snapshot, options);
         if (!rendered.picture) {
@@ -133,17 +154,49 @@ void ClipboardOperations::copySelectedAnnotations()
             = ImageHandler::convertToPreferredFormat(*rendered.picture))
             rendered.png = *png;
         return rendered;
-    }));
+    }),
+        [this] {
+            qCDebug(lcAnnotationManager).noquote().nospace()
+                << "✅ Successfully placed PNG export on clipboard (changeCount: "
+                << lastClipboardChangeCount_ << ")";
+        });
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "✅ Started async export of " << count << " annotations to clipboard as PNG";
+}
+
+void ClipboardOperations::whenCopyIsMade(
+    quint64 copy, QFuture<RenderedCopy> making, std::function<void()> written)
+{
+    auto* watcher = new QFutureWatcher<RenderedCopy>(&store_);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, &store_,
+        [this, watcher, copy, written = std::move(written)] {
+            const RenderedCopy rendered = watcher->result();
+            watcher->deleteLater();
+            if (copy != lastCopyNumber_) {
+                qCDebug(lcAnnotationManager) << "📋 A later copy took the place of this one";
+                return;
+            }
+            writtenCopyNumber_ = copy;
+            if (!rendered.picture) {
+                qCWarning(lcAnnotationManager)
+                    << "⚠️ Clipboard export failed - PNG generation returned nil";
+                return;
+            }
+            writePictureToClipboard(*rendered.picture, rendered.png);
+            written();
+        });
+    watcher->setFuture(making);
 }
 
 void ClipboardOperations::writePictureToClipboard(const QImage& picture, const QByteArray& png)
 {
     auto* data = new QMimeData;
+    // The PNG alone where there is one: a picture offered in memory would be converted on the
+    // main thread for every program that asks for another type.
     if (!png.isEmpty())
         data->setData(QStringLiteral("image/png"), png);
-    data->setImageData(picture);
+    else
+        data->setImageData(picture);
     lastClipboardChangeCount_ = store_.clipboard().write(data);
 }
 
@@ -155,9 +208,9 @@ void ClipboardOperations::pasteAnnotations()
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "📋 Clipboard state: changeCount=" << count << ", lastCount=" << lastClipboardChangeCount_
         << ", changed=" << (count != lastClipboardChangeCount_ ? "true" : "false");
-    // A paste right after a copy comes before the copy's picture reaches the clipboard.
-    const bool ownCopy = copiesInFlight_ > 0 || board.holdsOwnWrite(lastClipboardChangeCount_);
-    if (!copied.empty() && ownCopy) {
+    // A copy whose picture is still being made is the latest the user asked for.
+    const bool copyUnderWay = lastCopyNumber_ != writtenCopyNumber_;
+    if (!copied.empty() && (copyUnderWay || board.holdsOwnWrite(lastClipboardChangeCount_))) {
         qCDebug(lcAnnotationManager).noquote().nospace()
             << "📋 Pasting internal copied annotations (" << copied.size() << " items)";
         pasteInternalCopiedAnnotations(store_.interaction().lastCursorPosition());
@@ -192,7 +245,8 @@ void ClipboardOperations::pasteInternalCopiedAnnotations(QPointF point)
         item.obbPoints = calculateOBBPoints(item);
         if (traitsOf(source.type).holdsPicture && source.backgroundImage && boardId) {
             // The picture goes with the board it is pasted on.
-            item.backgroundImageId = ImageCache::shared().store(source.backgroundImage, *boardId);
+            item.backgroundImageId = keepHeldPicture(
+                store_, source.backgroundImage, source.backgroundImageId, *boardId);
             qCDebug(lcAnnotationManager).noquote()
                 << "📁 Stored image for pasted snip annotation:" << *item.backgroundImageId;
         }
@@ -225,23 +279,28 @@ void ClipboardOperations::handleClipboardPaste(QPointF point)
     const QMimeData* data = store_.clipboard().contents();
     if (data && (data->hasImage() || !DroppedImageReader::pictureFormat(*data).isEmpty())) {
         qCDebug(lcAnnotationManager) << "📋 Clipboard offers" << data->formats();
-        Expected<QImage> read
-            = DroppedImageReader::readPicture(*data, DroppedImageReader::maximumBytes);
-        if (!read) {
-            const QString message
-                = QStringLiteral("The picture could not be added to the board. %1")
-                      .arg(read.error().message);
-            qCWarning(lcAnnotationManager).noquote() << message;
-            emit store_.userWarning(message);
-            return;
-        }
-        const Picture picture = std::make_shared<const QImage>(std::move(read).value());
-        qCDebug(lcAnnotationManager)
-            << "🖼️ Found image on clipboard, size:" << picture->deviceIndependentSize();
-        Annotation item = pastedPictureItem(picture, point);
-        qCDebug(lcAnnotationManager).noquote()
-            << "🆕 Pasted image annotation:" << uuidString(item.id);
-        addPastedItems({ std::move(item) }, true);
+        // Taken here (the clipboard is the main thread's), made ready on the pool: decoding,
+        // converting and hashing a large picture take seconds.
+        store_.pendingPictures().prepare(
+            store_.currentBoardId(),
+            [picture = DroppedImageReader::takePicture(*data)] {
+                return DroppedImageReader::readPicture(picture, DroppedImageReader::maximumBytes);
+            },
+            [this, point](const PreparedPicture& prepared) {
+                qCDebug(lcAnnotationManager) << "🖼️ Found image on clipboard, size:"
+                                             << prepared.picture->deviceIndependentSize();
+                Annotation item = pastedPictureItem(prepared, point);
+                qCDebug(lcAnnotationManager).noquote()
+                    << "🆕 Pasted image annotation:" << uuidString(item.id);
+                addPastedItems({ std::move(item) }, true);
+            },
+            [this](const Error& error) {
+                const QString message
+                    = QStringLiteral("The picture could not be added to the board. %1")
+                          .arg(error.message);
+                qCWarning(lcAnnotationManager).noquote() << message;
+                emit store_.userWarning(message);
+            });
         return;
     }
     if (data && data->hasText()) {
@@ -253,8 +312,9 @@ void ClipboardOperations::handleClipboardPaste(QPointF point)
     qCWarning(lcAnnotationManager) << "❌ No supported content found on clipboard";
 }
 
-Annotation ClipboardOperations::pastedPictureItem(const Picture& picture, QPointF point)
+Annotation ClipboardOperations::pastedPictureItem(const PreparedPicture& prepared, QPointF point)
 {
+    const Picture& picture = prepared.picture;
     const QSizeF size = picture->deviceIndependentSize();
     const QRectF box(point.x() - size.width() * 0.5, point.y() - size.height() * 0.5, size.width(),
         size.height());
@@ -272,7 +332,7 @@ Annotation ClipboardOperations::pastedPictureItem(const Picture& picture, QPoint
     item.name = nextDefaultName(store_.annotations(), AnnotationType::snip);
     item.rotation = 0;
     if (const std::optional<QUuid> boardId = store_.currentBoardId()) {
-        item.backgroundImageId = ImageCache::shared().store(picture, *boardId);
+        item.backgroundImageId = storePreparedPicture(store_, prepared, *boardId);
         qCDebug(lcAnnotationManager).noquote()
             << "📁 Stored image with ID:" << *item.backgroundImageId;
     } else {
@@ -317,11 +377,11 @@ void ClipboardOperations::handlePastedText(const QString& text, QPointF point)
     addPastedItems({ std::move(item) }, false);
 }
 
-void ClipboardOperations::handlePastedImage(const Picture& image, QPointF point)
+void ClipboardOperations::handlePastedImage(const PreparedPicture& image, QPointF point)
 {
-    if (!image)
+    if (!image.picture)
         return;
-    const QSizeF size = image->deviceIndependentSize();
+    const QSizeF size = image.picture->deviceIndependentSize();
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "🖼️ Handling pasted image at location: (" << point.x() << ", " << point.y()
         << "), size: " << size.width() << " x " << size.height();

@@ -2,6 +2,7 @@
 
 #include "platform/SharedTasks.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/PendingPictures.h"
 #include "utils/KindGeometry.h"
 
 #include <QPainter>
@@ -207,7 +208,14 @@ std::optional<QImage> ExportRenderer::render(
         return std::nullopt;
     }
 
-    const ExportDrawing drawing = drawingOf(snapshot, bounds.topLeft(), options.scale);
+    // Pictures that items of a board just opened name but do not hold yet are read here.
+    std::optional<ExportSnapshot> withPictures;
+    if (snapshot.boardId) {
+        withPictures = snapshot;
+        fillStoredPictures(withPictures->annotations, *snapshot.boardId);
+    }
+    const ExportDrawing drawing
+        = drawingOf(withPictures ? *withPictures : snapshot, bounds.topLeft(), options.scale);
     paintInBands(image, drawing, options.scale, bounds.size(),
         backgroundColor(snapshot, options.background),
         bands > 0 ? std::min(bands, image.height()) : bandCount(image.height()));

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+#include <QUuid>
 
 #include <optional>
 #include <vector>
@@ -21,6 +22,9 @@ struct ExportSnapshot {
     QRectF selectionBounds;
     std::optional<Color> blackboardColor;
     QColor desktopColor = Qt::white;
+    // The board whose files hold the items' pictures: one an item names but does not hold yet is
+    // read from there.
+    std::optional<QUuid> boardId;
 };
 
 // Renders a snapshot into a picture. The picture's size in points is the selection's box,

@@ -91,23 +91,59 @@ QString ImportService::datedImportPath() const
     return importRootFolder + QStringLiteral("/Import ") + stamp;
 }
 
+Expected<ImportService::PreparedDocument> ImportService::readDocument(const QString& path)
+{
+    Expected<SharedImagesExportData> payload = DocumentFile::read(path);
+    if (!payload)
+        return payload.error();
+    return prepareDocument(std::move(payload).value());
+}
+
+ImportService::PreparedDocument ImportService::prepareDocument(SharedImagesExportData payload)
+{
+    PreparedDocument document;
+    for (const auto& [key, bytes] : payload.sharedImages) {
+        // A PNG is stored with the bytes it came in; other pictures are converted.
+        Expected<PreparedPicture> picture
+            = DroppedImageReader::decode(bytes, DroppedImageReader::maximumBytes);
+        if (!picture) {
+            qCWarning(lcImportService).noquote()
+                << "Skipped a picture of the document that does not decode:"
+                << picture.error().message;
+            continue;
+        }
+        document.pictures.emplace(key, std::move(picture).value());
+    }
+    // The pictures' bytes are held by the prepared pictures now.
+    payload.sharedImages.clear();
+    document.payload = std::move(payload);
+    return document;
+}
+
 Expected<void> ImportService::importFromFile(
     const QString& path, const std::optional<QString>& toPath)
 {
     importedBoardIds_.clear();
     importedFolderPaths_.clear();
-    const Expected<SharedImagesExportData> payload = DocumentFile::read(path);
-    if (!payload)
-        return payload.error();
-    return importPayload(payload.value(), toPath);
+    const Expected<PreparedDocument> document = readDocument(path);
+    if (!document)
+        return document.error();
+    return importPrepared(document.value(), toPath);
 }
 
 Expected<void> ImportService::importPayload(
     const SharedImagesExportData& payload, const std::optional<QString>& toPath)
 {
+    return importPrepared(prepareDocument(payload), toPath);
+}
+
+Expected<void> ImportService::importPrepared(
+    const PreparedDocument& document, const std::optional<QString>& toPath)
+{
     importedBoardIds_.clear();
     importedFolderPaths_.clear();
-    decoded_.clear();
+    const SharedImagesExportData& payload = document.payload;
+    const SharedImages& pictures = document.pictures;
     const ExportData& data = payload.exportData;
 
     const FolderExportData::ExportedFolder* tree = nullptr;
@@ -140,18 +176,17 @@ Expected<void> ImportService::importPayload(
     switch (data.type) {
     case ExportType::board:
         if (data.board)
-            importBoardAndOpen(*data.board, payload.sharedImages, target());
+            importBoardAndOpen(*data.board, pictures, target());
         break;
     case ExportType::folder:
         if (data.folder)
-            importFolder(*data.folder, payload.sharedImages, target());
+            importFolder(*data.folder, pictures, target());
         break;
     case ExportType::workspace:
         if (data.workspace)
-            importWorkspace(*data.workspace, payload.sharedImages);
+            importWorkspace(*data.workspace, pictures);
         break;
     }
-    decoded_.clear();
     if (data.type == ExportType::board || !tree) {
         for (const QString& folderPath : importedFolderPaths_)
             uiManager_.expandAllParentFolders(folderPath);
@@ -218,30 +253,11 @@ void ImportService::storeImages(
     const BoardExportData& data, const SharedImages& images, const Board& board, BoardState& state)
 {
     for (const auto& [imageId, hash] : data.imageHashes) {
-        const auto bytes = images.find(hash);
-        if (bytes == images.end())
+        const auto picture = images.find(hash);
+        if (picture == images.end())
             continue;
-        auto found = decoded_.find(hash);
-        if (found == decoded_.end()) {
-            const Expected<QImage> image
-                = DroppedImageReader::decode(bytes->second, DroppedImageReader::maximumBytes);
-            DecodedPicture picture;
-            if (image) {
-                picture.image = std::make_shared<const QImage>(image.value());
-                picture.isPng = bytes->second.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
-            } else {
-                qCWarning(lcImportService).noquote()
-                    << "Skipped a picture of the document that does not decode:"
-                    << image.error().message;
-            }
-            found = decoded_.emplace(hash, std::move(picture)).first;
-        }
-        const DecodedPicture& picture = found->second;
-        if (!picture.image)
-            continue;
-        const QString storedId = picture.isPng
-            ? ImageCache::shared().storePng(picture.image, bytes->second, board.id)
-            : ImageCache::shared().store(picture.image, board.id);
+        const QString storedId
+            = ImageCache::shared().storePrepared(picture->second, board.id, pictureFiles_);
         if (storedId == imageId)
             continue;
         qCDebug(lcImportService).noquote()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appstate/ExportData.h"
+#include "appstate/PreparedPicture.h"
 #include "models/Board.h"
 #include "platform/Error.h"
 
@@ -16,6 +17,7 @@
 class BoardManager;
 class Clock;
 class OpenBoard;
+class SerialQueue;
 class UIManager;
 
 // Turns a lumidoc document into boards and folders of the board explorer. A board document
@@ -28,23 +30,44 @@ class UIManager;
 // dropped (a folder or workspace left blank is named "Folder"), folder trees deeper than
 // maxFolderDepth are refused before anything is created, pictures are decoded within the
 // picture limits and stored under their content id, and image ids are never used as paths.
-// Pictures that do not decode are skipped and their items keep their id. Main thread only.
+// Pictures that do not decode are skipped and their items keep their id. The document is read
+// and its pictures made ready (decoded, converted, hashed) by readDocument() or
+// prepareDocument(), on any thread; the rest runs on the main thread.
 class ImportService {
 public:
     static constexpr int maxFolderDepth = 256;
     static constexpr const char* errorDomain = "ImportService";
     static inline const QString importRootFolder = QStringLiteral("Imports");
 
+    // A decoded document with its pictures made ready, by their key in the document (those that
+    // do not decode are left out, logged).
+    struct PreparedDocument {
+        SharedImagesExportData payload;
+        std::map<QString, PreparedPicture> pictures;
+    };
+
     ImportService(
         UIManager& uiManager, BoardManager& boardManager, OpenBoard& openBoard, const Clock& clock);
 
-    // Reads, decodes and imports the document; the error (meant for the user) of reading or
-    // decoding it, or of a tree nested too deep, when nothing was imported.
+    // The serial queue the pictures' files are written on, behind the stored state's other
+    // writes; without one they are written at once.
+    void setPictureFileQueue(SerialQueue* queue) { pictureFiles_ = queue; }
+
+    // Any thread: the document read and decoded, its pictures made ready; the error (meant for
+    // the user) of reading or decoding it.
+    static Expected<PreparedDocument> readDocument(const QString& path);
+    static PreparedDocument prepareDocument(SharedImagesExportData payload);
+
+    // Reads, decodes and imports the document here and now; the error (meant for the user) of
+    // reading or decoding it, or of a tree nested too deep, when nothing was imported.
     Expected<void> importFromFile(
         const QString& path, const std::optional<QString>& toPath = std::nullopt);
-    // Imports a decoded document.
+    // Imports a decoded document, making its pictures ready here and now.
     Expected<void> importPayload(
         const SharedImagesExportData& payload, const std::optional<QString>& toPath = std::nullopt);
+    // Imports a document made ready by readDocument() or prepareDocument().
+    Expected<void> importPrepared(
+        const PreparedDocument& document, const std::optional<QString>& toPath = std::nullopt);
 
     // "Imports/Import <MM-dd HH:mm>" for the clock's current local time.
     QString datedImportPath() const;
@@ -55,7 +78,7 @@ public:
     static int folderDepth(const FolderExportData::ExportedFolder& folder);
 
 private:
-    using SharedImages = std::map<QString, QByteArray>;
+    using SharedImages = std::map<QString, PreparedPicture>;
     struct Tracked {
         std::set<QUuid> boardIds;
         std::set<QString> folderPaths;
@@ -86,14 +109,7 @@ private:
     BoardManager& boardManager_;
     OpenBoard& openBoard_;
     const Clock& clock_;
+    SerialQueue* pictureFiles_ = nullptr;
     std::set<QUuid> importedBoardIds_;
     std::set<QString> importedFolderPaths_;
-    // A picture of the document, decoded once however many boards show it; a PNG is stored
-    // with the bytes it came in.
-    struct DecodedPicture {
-        std::shared_ptr<const QImage> image;
-        bool isPng = false;
-    };
-    // Pictures decoded during one import, by their key in the document.
-    std::map<QString, DecodedPicture> decoded_;
 };

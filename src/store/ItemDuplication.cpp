@@ -1,12 +1,12 @@
 #include "store/ItemDuplication.h"
 
-#include "appstate/ImageCache.h"
 #include "models/AnnotationKind.h"
 #include "store/AddedItemsStep.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/DuplicationSteps.h"
 #include "store/InteractionState.h"
+#include "store/PendingPictures.h"
 #include "store/UndoStep.h"
 
 #include <algorithm>
@@ -45,8 +45,8 @@ void ItemDuplication::duplicateSelection()
             Annotation copy = Annotation::copy(source, false);
             copy.name = duplicateName(source, names);
             if (traitsOf(source.type).holdsPicture && source.backgroundImage && boardId)
-                copy.backgroundImageId
-                    = ImageCache::shared().store(source.backgroundImage, *boardId);
+                copy.backgroundImageId = keepHeldPicture(
+                    store_, source.backgroundImage, source.backgroundImageId, *boardId);
             duplicates_.insert(source.id, copy.id);
             copies.push_back(std::move(copy));
         }

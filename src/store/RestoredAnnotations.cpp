@@ -17,8 +17,8 @@ QString nameForUnnamed(const Annotation& item, const DefaultNameCounter& restore
 
 } // namespace
 
-RestoredAnnotations restoredAnnotations(
-    const BoardState& state, const QUuid& boardId, const TextMeasurer& measurer)
+RestoredAnnotations restoredAnnotations(const BoardState& state, const QUuid& boardId,
+    const TextMeasurer& measurer, PictureLookup lookup)
 {
     RestoredAnnotations restored;
     restored.items.reserve(state.annotations.size());
@@ -27,7 +27,7 @@ RestoredAnnotations restoredAnnotations(
     QSet<QUuid> ids;
     ids.reserve(qsizetype(state.annotations.size()));
     for (const SerializableAnnotation& stored : state.annotations) {
-        Annotation item = annotationFromSerializable(stored, boardId);
+        Annotation item = annotationFromSerializable(stored, boardId, lookup);
         recomputeOpenedGeometry(item, measurer);
         if (!AnnotationLimits::hasCoordinatesWithinRange(item)) {
             ++restored.leftOut;

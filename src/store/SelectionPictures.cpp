@@ -34,6 +34,7 @@ ExportSnapshot SelectionPictures::exportSnapshot() const
     snapshot.selectionBounds = store_.selectedAnnotationsBounds();
     snapshot.blackboardColor = store_.blackboardColor();
     snapshot.desktopColor = QGuiApplication::palette().color(QPalette::Window);
+    snapshot.boardId = store_.currentBoardId();
     return snapshot;
 }
 

@@ -1,7 +1,6 @@
 #include "store/SnipCreation.h"
 
-#include "appstate/ImageCache.h"
-#include "appstate/ImageHandler.h"
+#include "appstate/PreparedPicture.h"
 #include "models/AnnotationKind.h"
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
@@ -9,12 +8,14 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/NewItemSteps.h"
+#include "store/PendingPictures.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/RectRules.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QWindow>
 
@@ -41,62 +42,58 @@ QRect roundedSnipRect(const QRectF& rect)
     return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-// The picture in its stored form, pixel ratio included, so that a snip's picture and its file
-// agree; the picture as it came when that form cannot be made.
-SnipCreation::Picture normalised(QImage captured)
+// The user hears of a picture that was scaled down to be kept.
+void tellScaled(AnnotationManager& store, const PreparedPicture& prepared)
 {
-    const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(captured);
-    if (png) {
-        if (Expected<QImage> decoded = ImageHandler::decodeImage(*png); decoded)
-            return std::make_shared<const QImage>(std::move(decoded).value());
-    }
-    return std::make_shared<const QImage>(std::move(captured));
-}
-
-// A picture that can be stored and read back: one beyond the picture readers' limits is
-// scaled down to fit, at the same size in points, and the user is told. Nothing (logged) when it
-// cannot be brought within them.
-std::optional<QImage> withinLimits(AnnotationManager& store, QImage picture)
-{
-    if (ImageHandler::isWithinLimits(picture.size()))
-        return picture;
-    Expected<QImage> fitted = ImageHandler::fitWithinLimits(picture);
-    const QString message = fitted
-        ? QStringLiteral("The picture is %1 × %2 pixels, more than Lumivo can keep; it was scaled "
+    if (!prepared.scaledFrom || !prepared.picture)
+        return;
+    const QString message
+        = QStringLiteral("The picture is %1 × %2 pixels, more than Lumivo can keep; it was scaled "
                          "down to %3 × %4 pixels at the same size.")
-              .arg(picture.width())
-              .arg(picture.height())
-              .arg(fitted->width())
-              .arg(fitted->height())
-        : QStringLiteral("The picture could not be kept: %1.").arg(fitted.error().message);
+              .arg(prepared.scaledFrom->width())
+              .arg(prepared.scaledFrom->height())
+              .arg(prepared.picture->width())
+              .arg(prepared.picture->height());
     qCWarning(lcAnnotationManager).noquote() << message;
     emit store.userWarning(message);
-    if (!fitted)
-        return std::nullopt;
-    return std::move(fitted).value();
+}
+
+// Offers the snip's picture on the clipboard as another program's would be: a later paste
+// brings it in as a picture, not as the internal copy.
+void offerOnClipboard(const PreparedPicture& prepared)
+{
+    auto* data = new QMimeData;
+    if (!prepared.png.isEmpty())
+        data->setData(QStringLiteral("image/png"), prepared.png);
+    else
+        data->setImageData(*prepared.picture);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 // The last stage of the snip tool: the drawn box becomes a snip with the picture (when there is
 // one), on top, selected, with the move tool, as one undo step.
-void completeSnip(AnnotationManager& store, Annotation snip, const SnipCreation::Picture& picture)
+void completeSnip(AnnotationManager& store, Annotation snip, const PreparedPicture& prepared)
 {
     const std::optional<QUuid> boardId = store.currentBoardId();
-    if (picture && boardId) {
-        const QString imageId = ImageCache::shared().store(picture, *boardId);
+    if (prepared.picture && boardId) {
+        tellScaled(store, prepared);
+        const QString imageId = storePreparedPicture(store, prepared, *boardId);
         qCDebug(lcAnnotationManager).noquote() << "Stored snip image with ID:" << imageId;
-        snip.backgroundImage = picture;
+        snip.backgroundImage = prepared.picture;
         snip.backgroundImageId = imageId;
         const ColorStyle opaque = store.currentStyle().withOpacity(1);
         snip.borderStyle = opaque;
         snip.fillStyle = opaque;
         snip.filled = true;
-        QGuiApplication::clipboard()->setImage(*picture);
+        offerOnClipboard(prepared);
         qCInfo(lcAnnotationManager) << "Screenshot copied to clipboard";
     } else {
         qCWarning(lcAnnotationManager) << "Failed to capture screenshot";
     }
     store.appendAnnotation(snip);
     SnipCreation(store).registerUndoForSnip(snip);
+    if (store.isGestureUnderway())
+        return;
     store.assignCurrentTool(AnnotationType::move);
     store.setSelectedAnnotations({ snip.id });
 }
@@ -108,7 +105,7 @@ SnipCreation::SnipCreation(AnnotationManager& store)
 {
 }
 
-void SnipCreation::createSnipAnnotation(const QRectF& rect, Picture image)
+void SnipCreation::createSnipAnnotation(const QRectF& rect, const PreparedPicture& prepared)
 {
     const std::optional<QUuid> boardId = store_.currentBoardId();
     if (!boardId) {
@@ -116,17 +113,12 @@ void SnipCreation::createSnipAnnotation(const QRectF& rect, Picture image)
             << "Attempted to create snip annotation without active board";
         return;
     }
-    if (!image) {
+    if (!prepared.picture) {
         qCWarning(lcAnnotationManager) << "Attempted to create snip annotation without an image";
         return;
     }
-    if (!ImageHandler::isWithinLimits(image->size())) {
-        std::optional<QImage> fitted = withinLimits(store_, *image);
-        if (!fitted)
-            return;
-        image = std::make_shared<const QImage>(std::move(*fitted));
-    }
-    const QString imageId = ImageCache::shared().store(image, *boardId);
+    tellScaled(store_, prepared);
+    const QString imageId = storePreparedPicture(store_, prepared, *boardId);
     qCDebug(lcAnnotationManager).noquote() << "Stored image with ID:" << imageId;
 
     Annotation snip;
@@ -137,13 +129,15 @@ void SnipCreation::createSnipAnnotation(const QRectF& rect, Picture image)
     snip.thickness = 0;
     snip.bounds = rect;
     snip.obbPoints = snip.points;
-    snip.backgroundImage = std::move(image);
+    snip.backgroundImage = prepared.picture;
     snip.filled = true;
     snip.name = nextDefaultName(store_.annotations(), AnnotationType::snip);
     snip.backgroundImageId = imageId;
 
     store_.addAnnotation(snip, qsizetype(store_.annotations().size()));
-    store_.setSelectedAnnotations({ snip.id });
+    // An item arriving during a drag or an edit leaves that gesture its selection.
+    if (!store_.isGestureUnderway())
+        store_.setSelectedAnnotations({ snip.id });
     // Recorded, so that the next undo takes this snip away and nothing else.
     registerUndoForSnip(snip);
 }
@@ -167,10 +161,36 @@ void SnipCreation::finalizeSnipAnnotation()
             snip.points = RectRules::cornerPoints(snip.bounds);
             snip.bounds = calculateBounds(snip, store->textMeasurer());
             snip.obbPoints = calculateOBBPoints(snip);
+            // The picture goes to the board the snip was drawn on, once made ready.
+            const std::optional<QUuid> boardId = store->currentBoardId();
             SnipCreation(*store).captureScreen(snip.bounds, ExportBackground::window,
-                [alive = QPointer<AnnotationManager>(store), snip](Picture picture) {
-                    if (alive)
-                        completeSnip(*alive, snip, picture);
+                [alive = QPointer<AnnotationManager>(store), snip, boardId](
+                    std::optional<QImage> captured) {
+                    if (!alive)
+                        return;
+                    const auto place = [alive, snip](const PreparedPicture& prepared) {
+                        if (alive)
+                            completeSnip(*alive, snip, prepared);
+                    };
+                    alive->pendingPictures().prepare(
+                        boardId,
+                        [captured = std::move(captured)]() -> Expected<PreparedPicture> {
+                            // A capture that failed still makes the snip, as drawn.
+                            if (!captured)
+                                return PreparedPicture {};
+                            return PreparedPicture::fromImage(*captured);
+                        },
+                        place,
+                        [alive, place](const Error& error) {
+                            if (!alive)
+                                return;
+                            const QString message
+                                = QStringLiteral("The snip's picture could not be kept: %1.")
+                                      .arg(error.message);
+                            qCWarning(lcAnnotationManager).noquote() << message;
+                            emit alive->userWarning(message);
+                            place(PreparedPicture {});
+                        });
                 });
         },
         Qt::QueuedConnection);
@@ -182,14 +202,14 @@ void SnipCreation::registerUndoForSnip(const Annotation& snip)
     registerUndoStep(store_.undoManager(), &store_, snipStep(store_, snip));
 }
 
-void SnipCreation::captureScreen(
-    const QRectF& bounds, ExportBackground background, std::function<void(Picture)> done)
+void SnipCreation::captureScreen(const QRectF& bounds, ExportBackground background,
+    std::function<void(std::optional<QImage>)> done)
 {
     ScreenCapture* screenCapture = store_.screenCapture();
     QWindow* overlay = store_.overlayWindow();
     if (!screenCapture || !overlay) {
         qCDebug(lcAnnotationManager) << "Screen capture skipped: no capture or no overlay window";
-        done(nullptr);
+        done(std::nullopt);
         return;
     }
     // The overlay shows the canvas from its top-left corner; its position places the view on
@@ -206,12 +226,10 @@ void SnipCreation::captureScreen(
                 emit store->userWarning(QStringLiteral("The snip has no picture of the screen. %1.")
                                             .arg(captured.error().message));
             }
-            done(nullptr);
+            done(std::nullopt);
             return;
         }
-        std::optional<QImage> picture
-            = store ? withinLimits(*store, std::move(captured).value()) : std::nullopt;
-        done(picture ? normalised(std::move(*picture)) : nullptr);
+        done(std::move(captured).value());
     };
     if (background == ExportBackground::window)
         screenCapture->captureBelow(overlay, global, std::move(finish));

@@ -7,6 +7,7 @@
 #include "extensions/ColorExtensions.h"
 #include "models/AnnotationLimits.h"
 #include "store/LegacyItemRepair.h"
+#include "store/PendingPictures.h"
 #include "store/SaveContext.h"
 #include "utils/AnnotationGeometry.h"
 
@@ -168,12 +169,12 @@ void restoreFromGlobalState(AnnotationManager& store, const GlobalState& state, 
     view->setViewSettings(settings);
 }
 
-ReadBoardState readBoardState(
-    StatePersistence& persistence, const QUuid& boardId, const TextMeasurer& measurer)
+ReadBoardState readBoardState(StatePersistence& persistence, const QUuid& boardId,
+    const TextMeasurer& measurer, PictureLookup lookup)
 {
     ReadBoardState read { persistence.loadBoardState(boardId), {} };
     if (read.loaded.isLoaded())
-        read.restored = restoredAnnotations(read.loaded.value(), boardId, measurer);
+        read.restored = restoredAnnotations(read.loaded.value(), boardId, measurer, lookup);
     return read;
 }
 
@@ -219,12 +220,24 @@ PersistedBoardStates::PersistedBoardStates(
 
 std::optional<BoardState> PersistedBoardStates::loadState(const QUuid& boardId)
 {
-    return ::loadState(store_, persistence_, boardId, view_);
+    std::optional<BoardState> opened = openReadBoardState(store_, persistence_, boardId, view_,
+        readBoardState(persistence_, boardId, store_.textMeasurer(), PictureLookup::memoryOnly));
+    store_.pendingPictures().readMissingPictures();
+    return opened;
 }
 
 void PersistedBoardStates::restoreFromBoardState(const BoardState& state)
 {
-    ::restoreFromBoardState(store_, state, view_);
+    const std::optional<QUuid> boardId = store_.currentBoardId();
+    if (!boardId) {
+        ::restoreFromBoardState(store_, state, view_);
+        return;
+    }
+    openRestored(store_,
+        restoredAnnotations(state, *boardId, store_.textMeasurer(), PictureLookup::memoryOnly)
+            .items,
+        state, view_);
+    store_.pendingPictures().readMissingPictures();
 }
 
 void PersistedBoardStates::restoreItems(std::vector<Annotation> items, const BoardState& state)

@@ -75,8 +75,8 @@ struct ReadBoardState {
 // Reads the board's stored state and rebuilds its items. Any thread: the file is read on the
 // persistence object's queue, and nothing of a store is touched, so that a large board is read
 // and parsed while the main thread goes on.
-ReadBoardState readBoardState(
-    StatePersistence& persistence, const QUuid& boardId, const TextMeasurer& measurer);
+ReadBoardState readBoardState(StatePersistence& persistence, const QUuid& boardId,
+    const TextMeasurer& measurer, PictureLookup lookup = PictureLookup::read);
 // Opens a state that readBoardState gave on the store, as loadState does. Main thread.
 std::optional<BoardState> openReadBoardState(AnnotationManager& store,
     StatePersistence& persistence, const QUuid& boardId, ViewStatePeer* view, ReadBoardState read);
@@ -89,7 +89,9 @@ std::optional<BoardState> openReadBoardState(AnnotationManager& store,
 std::optional<BoardState> loadState(AnnotationManager& store, StatePersistence& persistence,
     const QUuid& boardId, ViewStatePeer* view);
 // The stored board states of the persistence object, opened on the store and the view; all must
-// outlive it.
+// outlive it. A board is opened with the pictures held in memory; those that must be read from
+// its files (a large one takes seconds) come into its items once read off the main thread
+// (PendingPictures::readMissingPictures).
 class PersistedBoardStates final : public BoardStates {
 public:
     PersistedBoardStates(

@@ -1,6 +1,7 @@
 #include "utils/DroppedImageReader.h"
 
 #include "appstate/ImageHandler.h"
+#include "platform/FileReading.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -22,7 +23,7 @@ Error tooLarge(const QString& what, qint64 bytes, qint64 maximumBytes)
 
 } // namespace
 
-Expected<QImage> DroppedImageReader::readFile(const QString& path, qint64 byteLimit)
+Expected<PreparedPicture> DroppedImageReader::readFile(const QString& path, qint64 byteLimit)
 {
     const QFileInfo file(path);
     const QString what = QStringLiteral("The file %1").arg(file.fileName());
@@ -32,14 +33,19 @@ Expected<QImage> DroppedImageReader::readFile(const QString& path, qint64 byteLi
     }
     if (file.size() > byteLimit)
         return tooLarge(what, file.size(), byteLimit);
-    return ImageHandler::loadImageFile(path);
+    const Expected<QByteArray> bytes = readWholeFile(path, byteLimit);
+    if (!bytes) {
+        return makeImageError(ImageError::fileNotFound,
+            QStringLiteral("%1 cannot be read: %2").arg(what, bytes.error().message));
+    }
+    return PreparedPicture::fromBytes(*bytes, what);
 }
 
-Expected<QImage> DroppedImageReader::decode(const QByteArray& data, qint64 byteLimit)
+Expected<PreparedPicture> DroppedImageReader::decode(const QByteArray& data, qint64 byteLimit)
 {
     if (data.size() > byteLimit)
         return tooLarge(QStringLiteral("The dropped picture"), data.size(), byteLimit);
-    return ImageHandler::decodeImage(data);
+    return PreparedPicture::fromBytes(data);
 }
 
 QStringList DroppedImageReader::localFiles(const QMimeData& data)
@@ -61,13 +67,19 @@ QString DroppedImageReader::pictureFormat(const QMimeData& data)
     return {};
 }
 
-Expected<QImage> DroppedImageReader::readPicture(const QMimeData& data, qint64 byteLimit)
+DroppedImageReader::PictureData DroppedImageReader::takePicture(const QMimeData& data)
 {
     if (const QString format = pictureFormat(data); !format.isEmpty())
-        return decode(data.data(format), byteLimit);
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    if (image.isNull())
+        return { data.data(format), {} };
+    return { {}, qvariant_cast<QImage>(data.imageData()) };
+}
+
+Expected<PreparedPicture> DroppedImageReader::readPicture(const PictureData& data, qint64 byteLimit)
+{
+    if (!data.bytes.isEmpty())
+        return decode(data.bytes, byteLimit);
+    if (data.image.isNull())
         return makeImageError(
             ImageError::conversionFailed, QStringLiteral("The picture holds no image."));
-    return ImageHandler::fitWithinLimits(image);
+    return PreparedPicture::fromImage(data.image);
 }

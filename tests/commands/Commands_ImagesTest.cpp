@@ -231,7 +231,8 @@ TEST_F(ImageCommandsTest, InsertionNeedsTheRegisteredCommand)
     CommandRegistry empty { CommandRegistryPeers { keybindings, store.get() } };
     QImage picture(10, 10, QImage::Format_ARGB32);
     picture.fill(Qt::blue);
-    EXPECT_FALSE(empty.runner().run(InsertImage { picture, QRectF(0, 0, 10, 10) }));
+    EXPECT_FALSE(empty.runner().run(
+        InsertImage { PreparedPicture::fromImage(picture).value(), QRectF(0, 0, 10, 10) }));
     EXPECT_TRUE(store->annotations().empty());
     command(QStringLiteral("insert_image")).execute();
     command(QStringLiteral("update_image_opacity")).execute();

@@ -115,13 +115,18 @@ protected:
     }
     void addSnip(const QRectF& rect, const QImage& image)
     {
-        SnipCreation(*store).createSnipAnnotation(rect, std::make_shared<const QImage>(image));
+        SnipCreation(*store).createSnipAnnotation(rect, PreparedPicture::fromImage(image).value());
         endEvent();
+    }
+    // Waits for the document to be built and offered in the dialog.
+    bool dialogAsked()
+    {
+        return pollUntil([&] { return bool(dialogs.pending); });
     }
     // Chooses `path` in the dialog and waits for the command's write to end.
     void saveTo(const QString& path, const QString& expectedLine)
     {
-        ASSERT_TRUE(dialogs.pending);
+        ASSERT_TRUE(dialogAsked());
         dialogs.choose(path);
         ASSERT_TRUE(pollUntil([&] {
             for (const QString& line : log.lines()) {
@@ -159,6 +164,7 @@ TEST_F(SaveAsSketchCommandTest, ABoardWithoutPicturesGivesExactlyTheDocumentFile
     endEvent();
 
     command.execute();
+    ASSERT_TRUE(dialogAsked());
     EXPECT_EQ(dialogs.askedWithOverlayHidden, 1);
     EXPECT_EQ(dialogs.proposed, QStringLiteral("Plan-debug.sketch"));
     EXPECT_EQ(dialogs.suffix, QStringLiteral("sketch"));
@@ -249,6 +255,7 @@ TEST_F(SaveAsSketchCommandTest, ACancelledDialogLeavesNoArchiveAndNoWorkingFiles
     open(plan);
     addSnip(QRectF(0, 0, 16, 12), picture(Qt::red));
     command.execute();
+    ASSERT_TRUE(dialogAsked());
     dialogs.cancel();
     QCoreApplication::processEvents();
     EXPECT_TRUE(QDir(temporary.path()).isEmpty());
@@ -281,6 +288,7 @@ TEST_F(SaveAsSketchCommandTest, AFolderExportHasAPagePerBoardAndEndsOnTheFolders
     command.exportFolderToSketch(QStringLiteral("Work"), QStringLiteral("Work"));
     EXPECT_EQ(store->currentBoardId(), order.last().id);
     EXPECT_EQ(order.last().id, deep.id);
+    ASSERT_TRUE(dialogAsked());
     EXPECT_EQ(dialogs.proposed, QStringLiteral("Work-folder-debug.sketch"));
     const QString path = destination.filePath(QStringLiteral("work.sketch"));
     saveTo(path, QStringLiteral("Folder Sketch export successful"));

@@ -553,6 +553,17 @@ e2e_log_has_since() {
   done
   return 1
 }
+# e2e_log_order MARK FIRST SECOND: after the mark, a line holding FIRST comes before the first
+# line holding SECOND, and SECOND is there.
+e2e_log_order() {
+  local line seen=0
+  e2e_read_log "$1"
+  for line in "${E2E_LOG_LINES[@]}"; do
+    [[ $line == *"$2"* ]] && seen=1
+    [[ $line == *"$3"* ]] && { [ "$seen" = 1 ]; return; }
+  done
+  return 1
+}
 # e2e_log_lacks_since MARK TEXT: no line of the log after the mark holds the text.
 e2e_log_lacks_since() { ! e2e_log_has_since "$1" "$2"; }
 

@@ -3,6 +3,7 @@
 #include "platform/Clipboard.h"
 #include "store/ClipboardOperations.h"
 #include "store/InteractionState.h"
+#include "store/PendingPictures.h"
 #include "support/PollUntil.h"
 #include "utils/RectRules.h"
 
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -75,10 +77,12 @@ protected:
         EXPECT_TRUE(pictureArrives(before));
     }
 
+    // Pastes, and waits for a picture to be made ready and placed.
     void pasteAt(QPointF point)
     {
         store->interaction().recordCursorPosition(point);
         store->clipboardOperations().pasteAnnotations();
+        store->pendingPictures().finishAll();
         endEvent();
     }
 
@@ -143,16 +147,21 @@ TEST_F(CopyPasteTest, TheRenderedPictureHasTheSelectionsSizeAtTheCopyScale)
     }
 }
 
-TEST_F(CopyPasteTest, ALonePlainPictureGoesUnturnedAtOnceAndADecoratedOneIsRendered)
+TEST_F(CopyPasteTest, ALonePlainPictureGoesUnturnedAsItsStoredFileAndADecoratedOneIsRendered)
 {
     const QImage stored = solid(40, 20, Qt::darkGreen);
     Annotation turned = storedSnip(std::make_shared<const QImage>(stored));
     turned.thickness = 0;
     turned.rotation = 30;
     turned = draw(turned);
+    const int first = store->clipboard().changeCount();
     store->setSelectedAnnotations({ turned.id });
     store->clipboardOperations().copySelectedAnnotations();
-    // Before the event loop runs: the stored picture is there and its count is recorded.
+    // Made off the main thread: nothing is written before the event loop runs.
+    EXPECT_EQ(store->clipboard().changeCount(), first);
+    ASSERT_TRUE(pictureArrives(first));
+    EXPECT_EQ(systemClipboard().mimeData()->data(QStringLiteral("image/png")),
+        read(boardFile(*turned.backgroundImageId)));
     EXPECT_EQ(clipboardPicture().size(), stored.size());
     EXPECT_EQ(clipboardPicture().pixelColor(0, 0), QColor(Qt::darkGreen));
     EXPECT_EQ(
@@ -180,6 +189,25 @@ TEST_F(CopyPasteTest, ALonePlainPictureGoesUnturnedAtOnceAndADecoratedOneIsRende
         // The item is 10 × 10 points on the canvas, not the picture's 40 × 20 pixels.
         EXPECT_NE(clipboardPicture().size(), stored.size());
     }
+}
+
+// Two copies in a row: the second's picture is what stays on the clipboard, however the two
+// finish.
+TEST_F(CopyPasteTest, OnlyTheLastOfTwoCopiesReachesTheClipboard)
+{
+    const Annotation a = draw(makeRectangle(0, 0, 10, 10));
+    const Annotation b = draw(makeRectangle(0, 0, 300, 10));
+    const int before = store->clipboard().changeCount();
+    store->setSelectedAnnotations({ a.id });
+    store->clipboardOperations().copySelectedAnnotations();
+    store->setSelectedAnnotations({ b.id });
+    store->clipboardOperations().copySelectedAnnotations();
+    ASSERT_TRUE(pictureArrives(before));
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store->clipboard().changeCount(), before + 1);
+    EXPECT_EQ(clipboardPicture().width(), int(std::ceil(304 * 1.4)));
 }
 
 TEST_F(CopyPasteTest, CopyingNothingEmptiesTheCopyAndLeavesTheClipboardAlone)
@@ -495,7 +523,8 @@ TEST_F(CopyPasteTest, DroppedTextAndPicturesComeInThroughThePasteEntries)
     endEvent();
     ASSERT_EQ(store->annotations().size(), 1u);
     EXPECT_EQ(store->annotations().front().name, QStringLiteral("Text"));
-    store->clipboardOperations().handlePastedImage(picture(Qt::red, 6), QPointF(10, 10));
+    store->clipboardOperations().handlePastedImage(
+        PreparedPicture::fromImage(*picture(Qt::red, 6)).value(), QPointF(10, 10));
     endEvent();
     ASSERT_EQ(store->annotations().size(), 2u);
     EXPECT_EQ(store->annotations().back().bounds, QRectF(7, 7, 6, 6));

@@ -5,12 +5,14 @@
 #include "platform/ManualClock.h"
 #include "platform/ScreenCapture.h"
 #include "store/AutoSaveManager.h"
+#include "store/PendingPictures.h"
 #include "store/SnipCreation.h"
 #include "store/StateCapture.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QWindow>
 
@@ -73,8 +75,18 @@ protected:
         return snip;
     }
 
-    // Lets the deferred stages of the snip tool run, as the event loop would.
-    static void runDeferred() { QCoreApplication::sendPostedEvents(); }
+    // Lets the deferred stages of the snip tool run, as the event loop would, and waits for its
+    // picture to be made ready and placed.
+    void runDeferred()
+    {
+        QCoreApplication::sendPostedEvents();
+        store->pendingPictures().finishAll();
+    }
+    // The picture as it comes to be placed, made ready off the main thread.
+    static PreparedPicture prepared(const QColor& color)
+    {
+        return PreparedPicture::fromImage(*picture(color)).value();
+    }
 
     QWindow overlay;
     FakeScreenCapture capture;
@@ -128,8 +140,11 @@ TEST_F(SnipsTest, FinishedSnipHoldsThePictureOfItsBoxSelectedWithTheMoveTool)
         EXPECT_TRUE(onBoard(*snip.backgroundImageId));
         EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { snip.id });
         EXPECT_EQ(store->currentTool(), AnnotationType::move);
-        EXPECT_EQ(
-            QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32), captured);
+        const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(offered && offered->hasFormat(QStringLiteral("image/png")));
+        EXPECT_EQ(QImage::fromData(offered->data(QStringLiteral("image/png")))
+                      .convertToFormat(QImage::Format_ARGB32),
+            captured);
     }
 }
 
@@ -223,7 +238,7 @@ TEST_F(SnipsTest, PlacedPictureIsSelectedAndItsOwnUndoStep)
     endEvent();
     const AnnotationType tool = store->currentTool();
     const QRectF rect(12.5, 7.25, 40, 20);
-    const auto image = picture(Qt::red);
+    const PreparedPicture image = prepared(Qt::red);
 
     SnipCreation(*store).createSnipAnnotation(rect, image);
     endEvent();
@@ -231,7 +246,8 @@ TEST_F(SnipsTest, PlacedPictureIsSelectedAndItsOwnUndoStep)
     EXPECT_EQ(placed.type, AnnotationType::snip);
     EXPECT_EQ(placed.bounds, rect);
     EXPECT_EQ(placed.name, QStringLiteral("Image 5"));
-    EXPECT_EQ(placed.backgroundImage, image);
+    EXPECT_EQ(placed.backgroundImage, image.picture);
+    EXPECT_EQ(placed.backgroundImageId, image.id);
     EXPECT_EQ(placed.thickness, 0);
     EXPECT_TRUE(placed.filled);
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { placed.id });
@@ -249,7 +265,7 @@ TEST_F(SnipsTest, PlacedPictureIsSelectedAndItsOwnUndoStep)
 
 TEST_F(SnipsTest, UndoingOneOfTwoPlacedTwinsKeepsTheirFile)
 {
-    const auto image = picture(Qt::green);
+    const PreparedPicture image = prepared(Qt::green);
     SnipCreation(*store).createSnipAnnotation(QRectF(0, 0, 10, 10), image);
     endEvent();
     SnipCreation(*store).createSnipAnnotation(QRectF(50, 0, 10, 10), image);
@@ -270,7 +286,7 @@ TEST_F(SnipsTest, PlacingWithoutAnOpenBoardChangesNothing)
 {
     store = makeStore(std::nullopt);
     StoreLog log;
-    SnipCreation(*store).createSnipAnnotation(QRectF(0, 0, 10, 10), picture(Qt::red));
+    SnipCreation(*store).createSnipAnnotation(QRectF(0, 0, 10, 10), prepared(Qt::red));
     endEvent();
     EXPECT_TRUE(store->annotations().empty());
     EXPECT_FALSE(undoManager.canUndo());
@@ -301,9 +317,9 @@ TEST_F(SnipsTest, CaptureTakesTheRectangleWhereTheZoomedCanvasShowsIt)
     };
     for (const auto& c : cases) {
         capture.calls.clear();
-        SnipCreation::Picture result;
+        std::optional<QImage> result;
         SnipCreation(zoomed).captureScreen(QRectF(100, 100, 50, 40), c.background,
-            [&result](SnipCreation::Picture picture) { result = std::move(picture); });
+            [&result](std::optional<QImage> picture) { result = std::move(picture); });
         ASSERT_EQ(capture.calls.size(), 1u);
         EXPECT_EQ(capture.calls[0].below, c.below);
         // View (100, 150, 100 × 80), placed on the desktop by the overlay's position.
@@ -316,7 +332,7 @@ TEST_F(SnipsTest, CaptureTakesTheRectangleWhereTheZoomedCanvasShowsIt)
     capture.calls.clear();
     bool answered = false;
     SnipCreation(zoomed).captureScreen(
-        QRectF(0, 0, 10, 10), ExportBackground::window, [&answered](SnipCreation::Picture picture) {
+        QRectF(0, 0, 10, 10), ExportBackground::window, [&answered](std::optional<QImage> picture) {
             answered = true;
             EXPECT_FALSE(picture);
         });
@@ -335,7 +351,7 @@ TEST_F(SnipsTest, PlacedPictureBeyondTheLimitsIsScaledDownAndTheUserTold)
     wide.fill(Qt::darkYellow);
 
     SnipCreation(*store).createSnipAnnotation(
-        QRectF(0, 0, 40000, 10), std::make_shared<const QImage>(wide));
+        QRectF(0, 0, 40000, 10), PreparedPicture::fromImage(wide).value());
     endEvent();
     ASSERT_EQ(store->annotations().size(), 1u);
     const Annotation& placed = store->annotations().back();

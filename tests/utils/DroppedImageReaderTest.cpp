@@ -31,7 +31,7 @@ TEST(DroppedImageReaderTest, RefusesWhatIsTooLargeBeforeReadingIt)
     file.close();
 
     EXPECT_TRUE(DroppedImageReader::readFile(path, 1 << 20));
-    const Expected<QImage> capped = DroppedImageReader::readFile(path, 10);
+    const Expected<PreparedPicture> capped = DroppedImageReader::readFile(path, 10);
     ASSERT_FALSE(capped);
     EXPECT_TRUE(capped.error().message.contains(QLatin1String("small.png")));
 
@@ -52,21 +52,22 @@ TEST(DroppedImageReaderTest, ReadsThePictureOfMimeDataWithinTheLimits)
     QMimeData bytes;
     bytes.setData(QStringLiteral("image/png"), pngBytes());
     EXPECT_EQ(DroppedImageReader::pictureFormat(bytes), QStringLiteral("image/png"));
-    const Expected<QImage> read = DroppedImageReader::readPicture(bytes, 1 << 20);
+    const Expected<PreparedPicture> read
+        = DroppedImageReader::readPicture(DroppedImageReader::takePicture(bytes), 1 << 20);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->size(), QSize(4, 3));
-    EXPECT_FALSE(DroppedImageReader::readPicture(bytes, 10));
+    EXPECT_EQ(read->picture->size(), QSize(4, 3));
+    EXPECT_FALSE(DroppedImageReader::readPicture(DroppedImageReader::takePicture(bytes), 10));
 
     QMimeData inMemory;
     QImage image(5, 5, QImage::Format_RGB32);
     image.fill(Qt::red);
     inMemory.setImageData(image);
     EXPECT_TRUE(DroppedImageReader::pictureFormat(inMemory).isEmpty());
-    ASSERT_TRUE(DroppedImageReader::readPicture(inMemory, 10));
+    ASSERT_TRUE(DroppedImageReader::readPicture(DroppedImageReader::takePicture(inMemory), 10));
 
     QMimeData text;
     text.setText(QStringLiteral("no picture"));
-    EXPECT_FALSE(DroppedImageReader::readPicture(text, 1 << 20));
+    EXPECT_FALSE(DroppedImageReader::readPicture(DroppedImageReader::takePicture(text), 1 << 20));
 }
 
 } // namespace

@@ -287,16 +287,17 @@ private:
     // A picture to read, and the file the user dropped it from (none for dropped bytes), which
     // the log leaves out of a refusal.
     struct PictureRead {
-        std::function<Expected<QImage>()> read;
+        std::function<Expected<PreparedPicture>()> read;
         QString userFile;
     };
     // Local files dropped at a canvas point: the pictures inserted, then the documents imported.
     void dropFiles(const QStringList& files, QPointF point);
     // Runs the reads on a worker thread, one after another; each picture read is inserted at
-    // the canvas point, each failure told. Then `then` runs on the main thread.
+    // the canvas point of the board the drop was made on (PendingPictures), each failure told.
+    // Then `then` runs on the main thread.
     void takeDroppedPictures(
         QPointF point, std::deque<PictureRead> reads, std::function<void()> then);
-    void insertDroppedImage(const QImage& image, QPointF point);
+    void insertDroppedImage(const PreparedPicture& image, QPointF point);
     // Tells the user (and the log) why a drop was not taken; ends the drop when asked.
     void refuseDrop(const QString& message, bool endsDrop, const QString& userFile = {});
     // Empties the sidebars' dragged ids when asked and posts "DragOperationEnded".

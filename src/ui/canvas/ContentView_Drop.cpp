@@ -3,8 +3,8 @@
 // file is read as a picture), then picture data (a picture dragged out of a web browser comes
 // with its link and its data), then text (a link's text among it). A layer id dragged out of
 // the layers list ends that drag. Pictures become picture items of their own size centred on the
-// drop point; files are read and pictures decoded off the main thread; what cannot be taken is
-// told to the user. Every drop ends with "DragOperationEnded", once its work is done.
+// drop point; files are read and pictures decoded and converted off the main thread; what cannot be
+// taken is told to the user. Every drop ends with "DragOperationEnded", once its work is done.
 
 #include "ui/canvas/ContentView.h"
 
@@ -17,7 +17,9 @@
 #include "models/BaseCommand.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
+#include "store/AnnotationManager.h"
 #include "store/ClipboardOperations.h"
+#include "store/PendingPictures.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/widgets/CanvasPanels.h"
 #include "utils/DroppedImageReader.h"
@@ -27,7 +29,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
 Q_DECLARE_LOGGING_CATEGORY(lcContentView)
 
@@ -89,11 +90,11 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
         // A picture handed over within this program, already in memory.
         const QImage image = qvariant_cast<QImage>(dropped.imageData());
         takeDroppedPictures(point,
-            { { [image]() -> Expected<QImage> {
+            { { [image]() -> Expected<PreparedPicture> {
                    if (image.isNull())
                        return makeImageError(ImageError::conversionFailed,
                            QStringLiteral("The dropped picture holds no image."));
-                   return ImageHandler::fitWithinLimits(image);
+                   return PreparedPicture::fromImage(image);
                },
                 QString() } },
             finish);
@@ -158,32 +159,38 @@ void ContentView::takeDroppedPictures(
         then();
         return;
     }
-    // Reading and decoding take as long as the picture is large: never on the main thread. One
-    // picture at a time, so that no more than one is held at once.
+    // Reading, decoding and converting take as long as the picture is large: never on the main
+    // thread. One picture at a time, so that no more than one is held at once; each goes to the
+    // board the drop was made on.
     PictureRead read = std::move(reads.front());
     reads.pop_front();
-    QtConcurrent::run(std::move(read.read))
-        .then(this,
-            [this, point, userFile = read.userFile, reads = std::move(reads),
-                then = std::move(then)](const Expected<QImage>& result) {
-                if (result)
-                    insertDroppedImage(*result, point);
-                else
-                    refuseDrop(QStringLiteral("The picture could not be added to the board. %1")
-                                   .arg(result.error().message),
-                        false, userFile);
-                takeDroppedPictures(point, reads, then);
-            });
+    QPointer<ContentView> self(this);
+    store_.pendingPictures().prepare(
+        store_.currentBoardId(), std::move(read.read),
+        [self, point](const PreparedPicture& prepared) {
+            if (self)
+                self->insertDroppedImage(prepared, point);
+        },
+        [self, userFile = read.userFile](const Error& error) {
+            if (self)
+                self->refuseDrop(QStringLiteral("The picture could not be added to the board. %1")
+                                     .arg(error.message),
+                    false, userFile);
+        },
+        [self, point, reads = std::move(reads), then = std::move(then)] {
+            if (self)
+                self->takeDroppedPictures(point, reads, then);
+        });
 }
 
-void ContentView::insertDroppedImage(const QImage& image, QPointF point)
+void ContentView::insertDroppedImage(const PreparedPicture& image, QPointF point)
 {
     // At its own size in points, centred on the drop point.
-    const QSizeF size = image.deviceIndependentSize();
+    const QSizeF size = image.picture->deviceIndependentSize();
     const QRectF rect(point - QPointF(size.width() / 2, size.height() / 2), size);
     if (!peers_.commandRegistry
         || !peers_.commandRegistry->runner().run(InsertImage { image, rect }))
-        clipboardOperations_.handlePastedImage(std::make_shared<const QImage>(image), point);
+        clipboardOperations_.handlePastedImage(image, point);
 }
 
 void ContentView::refuseDrop(const QString& message, bool endsDrop, const QString& userFile)

@@ -6,20 +6,17 @@
 #include "commands/CommandRunner.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/PendingPictures.h"
 #include "ui/widgets/SymbolImages.h"
 #include "utils/DroppedImageReader.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFuture>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <memory>
 
 namespace {
 
@@ -29,18 +26,6 @@ bool offersPicture(const QMimeData& data)
 {
     return !DroppedImageReader::localFiles(data).isEmpty() || data.hasImage()
         || !DroppedImageReader::pictureFormat(data).isEmpty();
-}
-
-// A copy of the drop's picture that outlives the drop and may be read on another thread.
-std::shared_ptr<QMimeData> pictureCopy(const QMimeData& data)
-{
-    auto copy = std::make_shared<QMimeData>();
-    const QString format = DroppedImageReader::pictureFormat(data);
-    if (!format.isEmpty())
-        copy->setData(format, data.data(format));
-    else if (data.hasImage())
-        copy->setImageData(data.imageData());
-    return copy;
 }
 
 } // namespace
@@ -68,18 +53,17 @@ void ImportSection::importDropped(const QMimeData& dropped)
     }
     if (!offersPicture(dropped))
         return;
-    std::shared_ptr<QMimeData> copy = pictureCopy(dropped);
-    QPointer<AnnotationManager> store = &peers_.annotationManager;
-    QtConcurrent::run([copy] {
-        return DroppedImageReader::readPicture(*copy, DroppedImageReader::maximumBytes);
-    }).then(this, [&runner, store](const Expected<QImage>& image) {
-        if (image) {
-            runner.run(ImportPicture { *image });
-        } else if (store) {
-            emit store->userWarning(
-                QStringLiteral("The picture could not be imported. %1").arg(image.error().message));
-        }
-    });
+    AnnotationManager& store = peers_.annotationManager;
+    store.pendingPictures().prepare(
+        store.currentBoardId(),
+        [picture = DroppedImageReader::takePicture(dropped)] {
+            return DroppedImageReader::readPicture(picture, DroppedImageReader::maximumBytes);
+        },
+        [&runner](const PreparedPicture& prepared) { runner.run(ImportPicture { prepared }); },
+        [&store](const Error& error) {
+            emit store.userWarning(
+                QStringLiteral("The picture could not be imported. %1").arg(error.message));
+        });
 }
 
 void ImportSection::paintEvent(QPaintEvent*)

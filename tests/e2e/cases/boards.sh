@@ -261,3 +261,52 @@ e2e_case_a_board_listed_twice_is_listed_once() {
   e2e_check "its rectangle shows" e2e_wait_until 10 test "$(e2e_pixel 350 350)" = "#FF0000"
   keys_stop_lumivo
 }
+
+# Two boards at the root: "A Empty", which a first start opens, and "Z Large", holding a picture
+# of 8,000 × 8,000 pixels (orange where its middle is shown), in BOARDS_LARGE_BOARD; the
+# picture's file in BOARDS_LARGE_PICTURE.
+boards_write_large_picture_boards() {
+  BOARDS_LARGE_BOARD=6B1C2D3E-0000-4000-8000-0000000000D1
+  local empty=6B1C2D3E-0000-4000-8000-0000000000D2
+  local board="$E2E_CONFIG/boards/$BOARDS_LARGE_BOARD"
+  local picture="$E2E_WORK/boards-large.png" id
+  mkdir -p "$board/Images" "$E2E_CONFIG/boards/$empty/Images"
+  # A picture of many colours: ImageMagick runs out of its memory for one of few colours.
+  convert -size 8000x8000 gradient:'#2060d0-#f0c020' -fill '#FF8000' \
+    -draw 'rectangle 3000,3000 5000,5000' -depth 8 "png:$picture"
+  BOARDS_LARGE_PICTURE=$picture
+  id=$(sha256sum "$picture" | cut -d' ' -f1)
+  cp "$picture" "$board/Images/$id.png"
+  printf '[{"createdAt":700000000,"id":"%s","name":"A Empty","path":""},{"createdAt":700000000,"id":"%s","name":"Z Large","path":""}]\n' \
+    "$empty" "$BOARDS_LARGE_BOARD" >"$(boards_list)"
+  local solid='{"color":{"red":0,"green":0,"blue":0,"opacity":1}}'
+  printf '{"annotations":[{"id":"11111111-2222-4333-8444-5555555555D1","type":"snip","fillStyle":%s,"borderStyle":%s,%s,%s}],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+    "$solid" "$solid" \
+    '"points":[[-3400,-3630],[4600,-3630],[4600,4370],[-3400,4370]],"thickness":0,"cornerRadius":0' \
+    "\"bounds\":[[-3400,-3630],[8000,8000]],\"filled\":true,\"fontWeight\":\"regular\",\"backgroundImageID\":\"$id\"" \
+    >"$board/state.json"
+  printf '{"annotations":[],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+    >"$E2E_CONFIG/boards/$empty/state.json"
+}
+
+# Alt+Right to a board holding a picture of 8,000 × 8,000 pixels, and R at once: R takes the
+# rectangle tool while the picture is read, and the picture then shows. Before, the overlay
+# answered nothing until the picture was read, R among it.
+e2e_case_a_board_with_a_large_picture_opens_and_leaves_the_keys_answered() {
+  boards_write_large_picture_boards
+  e2e_check "the picture is made" \
+    test "$(identify -format '%wx%h' "$BOARDS_LARGE_PICTURE" 2>/dev/null)" = 8000x8000 || return
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key alt+Right r
+  e2e_check "the board with the picture opens" \
+    e2e_wait_until 60 e2e_log_has_since "$mark" "Set current tool to rectangle"
+  e2e_check "the picture shows" e2e_wait_until 60 boards_picture_shown
+  e2e_check "R took the rectangle tool before the picture was read" \
+    e2e_log_order "$mark" "Set current tool to rectangle" "Read the pictures of board"
+  e2e_screenshot "$E2E_MODE-large-picture-board"
+  keys_stop_lumivo
+  e2e_check "the picture stays with its board" \
+    e2e_wait_until 10 boards_kinds_are "$BOARDS_LARGE_BOARD" "snip"
+}

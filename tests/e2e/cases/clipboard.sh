@@ -135,3 +135,58 @@ e2e_case_clipboard_a_long_text_pasted_leaves_the_keys_answered() {
   e2e_stop "$CLIP_PID"
   keys_stop_lumivo
 }
+
+# A picture of 8,000 × 8,000 pixels (a drawing, a few hundred KB of PNG) that another program put
+# on the clipboard, pasted with Ctrl+V: the overlay answers the key pressed right after it (R, the
+# rectangle tool) while the picture is still being made ready, and the picture item then comes,
+# stored with the board. Before, the overlay answered nothing for many seconds, R among it.
+e2e_case_clipboard_a_large_picture_pasted_leaves_the_keys_answered() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local picture="$E2E_HOME/large.png"
+  convert -size 8000x8000 gradient:'#2060d0-#f0c020' -fill '#d03030' \
+    -draw 'circle 2000,2000 3000,3000' -depth 8 "$picture"
+  e2e_log "  the picture is $(clip_png_size "$picture"), $(($(stat -c %s "$picture") / 1024)) KB"
+  clip_offer image/png "$picture"
+  e2e_check "the clipboard offers the picture" e2e_wait_until 10 clip_offers_png || return
+  xdotool mousemove 640 400
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+v r
+  e2e_check "the picture item comes, of 8,000 × 8,000 points" e2e_wait_until 120 clip_last_item_is \
+    '$a.type == "snip" and $a.bounds[1] == [8000, 8000]' || return
+  e2e_check "R took the rectangle tool before the picture was in" \
+    e2e_log_order "$mark" "Set current tool to rectangle" "Pasted image annotation"
+  e2e_check "the picture is stored with the board" e2e_wait_until 30 e2e_has_snip_image
+  e2e_check "and is the picture pasted" \
+    test "$(clip_png_size "$(e2e_snip_image)")" = 8000x8000
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-large-picture-pasted"
+  e2e_stop "$CLIP_PID"
+  keys_stop_lumivo
+}
+
+# Ctrl+C and Ctrl+V at once on a rectangle, while the clipboard still holds a text another program
+# put there: the rectangle is pasted, as it was just copied. Before, the text was pasted: the copy
+# had not yet written its picture to the clipboard when Ctrl+V read it.
+e2e_case_clipboard_a_copy_pasted_at_once_pastes_what_was_copied() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local text="$E2E_HOME/earlier.txt"
+  printf 'Copied in another program earlier' >"$text"
+  clip_offer UTF8_STRING "$text"
+  e2e_check "the clipboard offers the text" \
+    e2e_wait_until 10 sh -c 'xclip -selection clipboard -o | grep -q "another program"' || return
+  xdotool key r
+  canvas_drag 300 300 400 350 500 400
+  e2e_check "the board holds a rectangle" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key v
+  xdotool mousemove 300 350 click 1
+  xdotool mousemove 800 500
+  xdotool key ctrl+c ctrl+v
+  e2e_check "the paste adds an item" \
+    e2e_wait_until 10 jq -e '.annotations | length == 2' "$CANVAS_STATE"
+  e2e_check "and it is the rectangle just copied (board: $(canvas_stored_kinds))" \
+    e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle"
+  e2e_stop "$CLIP_PID"
+  keys_stop_lumivo
+}
+e2e_shares_program clipboard_a_copy_pasted_at_once_pastes_what_was_copied

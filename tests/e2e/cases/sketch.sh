@@ -70,3 +70,53 @@ e2e_case_saving_a_board_as_a_sketch_document() {
       and (.[0].image._ref | startswith(\"images/\"))' >/dev/null"
   keys_stop_lumivo
 }
+
+# One board "Large" at the root holding one picture of 8,000 × 8,000 pixels.
+sketch_write_large_board() {
+  local id=6B1C2D3E-0000-4000-8000-0000000000B1
+  local board="$E2E_CONFIG/boards/$id"
+  mkdir -p "$board/Images"
+  local picture="$E2E_WORK/sketch-large.png"
+  # A picture of many colours: ImageMagick runs out of its memory for one of few colours.
+  convert -size 8000x8000 gradient:'#2060d0-#f0c020' -fill '#d03030' \
+    -draw 'circle 2000,2000 3000,3000' -depth 8 "png:$picture"
+  local image_id
+  image_id=$(sha256sum "$picture" | cut -d' ' -f1)
+  cp "$picture" "$board/Images/$image_id.png"
+  printf '[{"createdAt":700000000,"id":"%s","name":"Large","path":""}]\n' "$id" \
+    >"$E2E_CONFIG/boards.json"
+  local solid='{"color":{"red":0,"green":0,"blue":0,"opacity":1}}'
+  printf '{"annotations":[{"id":"11111111-2222-4333-8444-5555555555B1","type":"snip","fillStyle":%s,"borderStyle":%s,%s,%s}],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+    "$solid" "$solid" \
+    '"points":[[-3360,-3600],[4640,-3600],[4640,4400],[-3360,4400]],"thickness":0,"cornerRadius":0' \
+    "\"bounds\":[[-3360,-3600],[8000,8000]],\"filled\":true,\"fontWeight\":\"regular\",\"backgroundImageID\":\"$image_id\"" \
+    >"$board/state.json"
+}
+
+# The Sketch export of a board holding a picture of 8,000 × 8,000 pixels: the overlay answers R,
+# pressed right after the export's key, while the document is built, and the dialog then offers
+# the document, whose picture is whole. Before, the overlay answered nothing for many seconds,
+# until the dialog showed.
+e2e_case_saving_a_board_with_a_large_picture_as_sketch_leaves_the_keys_answered() {
+  mkdir -p "$E2E_CONFIG"
+  printf '{"save_as_sketch": {"key": "K", "modifiers": ["command", "option"]}}\n' \
+    >"$E2E_CONFIG/keybindings.json"
+  sketch_write_large_board
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+alt+k r
+  e2e_check "the save dialog opens" e2e_wait_until 120 sketch_dialog_shown || return
+  e2e_check "R took the rectangle tool before the document was offered" \
+    e2e_log_order "$mark" "Set current tool to rectangle" "Document contents: "
+  local target="$E2E_HOME/large"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$target"
+  xdotool key Return
+  e2e_check "the archive is written" e2e_wait_until 60 test -s "$target.sketch"
+  unzip -p "$target.sketch" 'images/*.png' >"$E2E_WORK/sketch-large-out.png" 2>/dev/null
+  e2e_check "with the picture whole ($(identify -format '%wx%h' "$E2E_WORK/sketch-large-out.png" 2>/dev/null))" \
+    test "$(identify -format '%wx%h' "$E2E_WORK/sketch-large-out.png" 2>/dev/null)" = 8000x8000
+  e2e_check "the overlay is shown again" e2e_wait_until 30 e2e_overlay_shown
+  keys_stop_lumivo
+}
