@@ -297,6 +297,16 @@ void OpenBoardOrFolderCommand::importFile(const QString& path, std::function<voi
                 << Logging::withoutUserFile(imported.error().message, path);
             emit annotationManager_.userWarning(
                 QStringLiteral("Failed to open file: %1").arg(imported.error().message));
+        } else if (const std::size_t leftOut = importService_.itemsLeftOut(); leftOut > 0) {
+            const QString items
+                = leftOut == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(leftOut);
+            qCWarning(lcOpenDocument).noquote()
+                << QStringLiteral("Left out %1 of the document that could not be read").arg(items);
+            emit annotationManager_.userWarning(
+                QStringLiteral("The document was opened, but %1 of it %2 beyond the range a board "
+                               "can hold and %3 left out.")
+                    .arg(items, leftOut == 1 ? QStringLiteral("lies") : QStringLiteral("lie"),
+                        leftOut == 1 ? QStringLiteral("was") : QStringLiteral("were")));
         }
         if (done)
             done(bool(imported));

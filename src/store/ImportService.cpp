@@ -142,6 +142,7 @@ Expected<void> ImportService::importPrepared(
 {
     importedBoardIds_.clear();
     importedFolderPaths_.clear();
+    itemsLeftOut_ = 0;
     const SharedImagesExportData& payload = document.payload;
     const SharedImages& pictures = document.pictures;
     const ExportData& data = payload.exportData;
@@ -240,6 +241,7 @@ std::optional<Board> ImportService::importBoard(
     if (!board)
         return std::nullopt;
     BoardState state = data.state;
+    itemsLeftOut_ += state.itemsLeftOut;
     storeImages(data, images, *board, state);
     if (const Expected<void> saved = boardManager_.saveStoredState(state, board->id); !saved) {
         qCWarning(lcImportService).noquote()

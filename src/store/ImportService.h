@@ -69,6 +69,10 @@ public:
     Expected<void> importPrepared(
         const PreparedDocument& document, const std::optional<QString>& toPath = std::nullopt);
 
+    // How many items of the document imported last could not be read (they lie beyond the
+    // coordinate range) and were left out of its boards: for the caller to tell.
+    std::size_t itemsLeftOut() const { return itemsLeftOut_; }
+
     // "Imports/Import <MM-dd HH:mm>" for the clock's current local time.
     QString datedImportPath() const;
     // The name as it may be used: each "/" replaced by "-", control characters dropped.
@@ -112,4 +116,5 @@ private:
     SerialQueue* pictureFiles_ = nullptr;
     std::set<QUuid> importedBoardIds_;
     std::set<QString> importedFolderPaths_;
+    std::size_t itemsLeftOut_ = 0;
 };

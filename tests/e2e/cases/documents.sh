@@ -225,3 +225,48 @@ e2e_case_documents_undo_and_redo_of_an_import_take_its_folders_with_it() {
   e2e_log "  folders after the quit: $(documents_folder_paths | tr '\n' ';')"
   e2e_check "folders.json keeps each folder once" documents_import_folders_once
 }
+
+# documents_write_raw_document FILE PAYLOAD: a document of the JSON payload, its data stored in one
+# raw block of the compressed format (which the format allows for data it does not shrink).
+documents_write_raw_document() {
+  local size=${#2}
+  {
+    printf 'bvx-'
+    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((size & 255)) $((size >> 8 & 255)) \
+      $((size >> 16 & 255)) $((size >> 24 & 255)))"
+    printf '%s' "$2"
+    printf 'bvx$'
+  } | base64 -w 0 >"$1.data"
+  printf '{"type":"board","originalSize":%d,"compressedData":"%s"}' "$size" "$(cat "$1.data")" >"$1"
+}
+
+# A board document holding a rectangle and one lying far beyond what a board can hold, opened
+# with Ctrl+O: the rectangle is imported and the user is told that one item was left out. Before,
+# it was left out without a word.
+e2e_case_documents_an_item_left_out_of_an_import_is_told() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local solid='{"color":{"red":1,"green":0,"blue":0,"opacity":1}}' document="$E2E_WORK/far.lumidoc"
+  local kept far
+  kept=$(printf '{"id":"11111111-2222-4333-8444-5555555555E1","type":"rectangle","fillStyle":%s,"borderStyle":%s,"points":[[100,100],[300,100],[300,200],[100,200]],"thickness":4,"cornerRadius":0,"bounds":[[100,100],[200,100]],"filled":false,"fontWeight":"regular"}' "$solid" "$solid")
+  far=$(printf '{"id":"11111111-2222-4333-8444-5555555555E2","type":"rectangle","fillStyle":%s,"borderStyle":%s,"points":[[0,0],[1e300,0],[1e300,1e300],[0,1e300]],"thickness":4,"cornerRadius":0,"bounds":[[0,0],[1e300,1e300]],"filled":false,"fontWeight":"regular"}' "$solid" "$solid")
+  documents_write_raw_document "$document" "$(printf '{"sharedImages":{},"exportData":{"type":"board","board":{"board":{"id":"6B1F3C1E-0F1A-4C55-9E3B-1D2A3B4C5DE0","name":"Far","path":"","createdAt":757382400},"state":{"annotations":[%s,%s],"backgroundColor":%s,"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]},"imageHashes":{}}}}' "$kept" "$far" "$solid")"
+  xdotool key ctrl+o
+  e2e_check "the open dialog opens" \
+    e2e_wait_until 10 documents_dialog_shown "Open lumidoc File" || return
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$document"
+  xdotool key Return
+  e2e_check "the board is imported" e2e_wait_until 15 documents_board_imported || return
+  local id
+  id=$(documents_imported_board)
+  id=${id##*|}
+  e2e_check "with the rectangle that can be read" e2e_wait_until 10 \
+    jq -e '[.annotations[].id] == ["11111111-2222-4333-8444-5555555555E1"]' \
+    "$E2E_CONFIG/boards/$id/state.json"
+  e2e_check "the user is told that an item was left out" \
+    e2e_wait_until 10 documents_warning_shown
+  e2e_check "as the log says" e2e_log_has "Left out 1 item of the document"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-import-left-out-told"
+  keys_stop_lumivo
+}
