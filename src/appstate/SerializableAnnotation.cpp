@@ -1,10 +1,14 @@
 #include "appstate/SerializableAnnotation.h"
 
+#include "appstate/BoardPaths.h"
 #include "appstate/ImageCache.h"
+#include "appstate/ImageHandler.h"
 #include "appstate/JsonMembers.h"
 #include "appstate/SpreadArrayReader.h"
 #include "appstate/SpreadArrayWriter.h"
 #include "models/AnnotationLimits.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -165,6 +169,24 @@ bool hasCoordinatesWithinRange(const SerializableAnnotation& stored)
     return StoredRangeCheck()(stored);
 }
 
+namespace {
+
+// The picture in memory; else, unless the board's own folder holds it as PNG (read later), the
+// picture looked up at once, as an opening always did: the repairs made as a board opens take
+// an item that holds no picture and has no file in the board's folder for one that lost it.
+ImageCache::Picture pictureUnlessOwnFile(const QString& id, const QUuid& boardId)
+{
+    if (ImageCache::Picture held = ImageCache::shared().held(id, boardId))
+        return held;
+    if (!ImageHandler::isValidImageId(id)
+        || QFileInfo::exists(
+            boardImagesFolderPath(boardId) + QLatin1Char('/') + id + QStringLiteral(".png")))
+        return nullptr;
+    return ImageCache::shared().retrieve(id, boardId);
+}
+
+} // namespace
+
 Annotation annotationFromSerializable(
     const SerializableAnnotation& stored, const QUuid& boardId, PictureLookup lookup)
 {
@@ -191,7 +213,7 @@ Annotation annotationFromSerializable(
         annotation.backgroundImageId = stored.backgroundImageID;
         annotation.backgroundImage = lookup == PictureLookup::read
             ? ImageCache::shared().retrieve(*stored.backgroundImageID, boardId)
-            : ImageCache::shared().held(*stored.backgroundImageID, boardId);
+            : pictureUnlessOwnFile(*stored.backgroundImageID, boardId);
     }
     if (stored.text) {
         TextProperties text;

@@ -52,9 +52,11 @@ struct SerializableAnnotation {
 // The stored form of an item. An item with a picture but no image id gets the id the image cache
 // gives its picture. Never fails.
 SerializableAnnotation toSerializable(const Annotation& annotation);
-// How a stored item's picture is looked up in the image cache: also read from the board's files
-// (which takes long for a large picture), or only taken from memory.
-enum class PictureLookup { read, memoryOnly };
+// How a stored item's picture is looked up in the image cache: read wherever it is found (which
+// takes long for a large picture), or taken from memory while a PNG file of the board's own
+// folder is left to be read later, off the main thread (any other picture, an older TIFF to
+// convert or a file kept in another board's folder, is still looked up at once).
+enum class PictureLookup { read, ownFilesLater };
 // The item of a stored form, for the board it belongs to: defaults for what older versions did
 // not write, and the picture looked up in the image cache (the item keeps the stored id even when
 // no picture is found). Never fails.

@@ -221,7 +221,7 @@ PersistedBoardStates::PersistedBoardStates(
 std::optional<BoardState> PersistedBoardStates::loadState(const QUuid& boardId)
 {
     std::optional<BoardState> opened = openReadBoardState(store_, persistence_, boardId, view_,
-        readBoardState(persistence_, boardId, store_.textMeasurer(), PictureLookup::memoryOnly));
+        readBoardState(persistence_, boardId, store_.textMeasurer(), PictureLookup::ownFilesLater));
     store_.pendingPictures().readMissingPictures();
     return opened;
 }
@@ -234,7 +234,7 @@ void PersistedBoardStates::restoreFromBoardState(const BoardState& state)
         return;
     }
     openRestored(store_,
-        restoredAnnotations(state, *boardId, store_.textMeasurer(), PictureLookup::memoryOnly)
+        restoredAnnotations(state, *boardId, store_.textMeasurer(), PictureLookup::ownFilesLater)
             .items,
         state, view_);
     store_.pendingPictures().readMissingPictures();

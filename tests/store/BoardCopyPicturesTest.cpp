@@ -7,9 +7,12 @@
 #include "appstate/SerializableAnnotation.h"
 #include "models/AnnotationKind.h"
 #include "store/ExplorerUtils.h"
+#include "support/PollUntil.h"
 
 #include <QBuffer>
 #include <QImageWriter>
+
+#include <algorithm>
 
 namespace {
 
@@ -103,6 +106,13 @@ protected:
         store->switchBoard(boardId);
         endEvent();
         ASSERT_EQ(store->currentBoardId(), boardId);
+        // The pictures of the board's own folder are read beside the opening.
+        pollUntil([this] {
+            const std::vector<Annotation>& items = store->annotations();
+            return std::all_of(items.cbegin(), items.cend(), [](const Annotation& item) {
+                return item.type != AnnotationType::snip || item.backgroundImage;
+            });
+        });
     }
 
     // The colour of each snip's picture on the open board, in paint order; invalid where a snip
