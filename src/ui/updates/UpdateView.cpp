@@ -214,11 +214,16 @@ QWidget* UpdateView::makeUpdateRow()
 
 void UpdateView::rebuildWhatsNew()
 {
+    // Every release received is listed, the running one and older ones included.
+    std::vector<VersionDetails> releases
+        = manager_.versionHistory().value_or(std::vector<VersionDetails> {});
+    // The same notes again (this page's own check) keep what is built and where the user is.
+    if (moreMarker_ && releases == releases_)
+        return;
     clear(whatsNewLayout_);
     moreMarker_ = nullptr;
     moreQueued_ = false;
-    // Every release received is listed, the running one and older ones included.
-    releases_ = manager_.versionHistory().value_or(std::vector<VersionDetails> {});
+    releases_ = std::move(releases);
     shownReleases_ = 0;
     whatsNewDivider_->setVisible(!releases_.empty());
     whatsNew_->setVisible(!releases_.empty());

@@ -196,6 +196,14 @@ TEST_F(UpdateViewTest, ALongHistoryIsBuiltAStepAtATimeAsItsEndIsScrolledTo)
         shown = page->shownReleaseCount();
     }
     EXPECT_EQ(shown, 100);
+
+    // A later check with the same notes keeps them, and the place the user scrolled to.
+    const int place = bar->value();
+    server.setReplies({ json(info.encode()) });
+    ASSERT_TRUE(check().has_value());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->shownReleaseCount(), 100);
+    EXPECT_EQ(bar->value(), place);
 }
 
 TEST(FeatureItemTest, WordsWithADotInsideBecomeSecureLinks)
