@@ -6,6 +6,7 @@
 #include "appstate/ParkedImages.h"
 #include "appstate/PictureFileCopy.h"
 #include "appstate/PreparedPicture.h"
+#include "appstate/StoredFileLogging.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileReading.h"
 #include "platform/Paths.h"
@@ -45,7 +46,7 @@ Picture loadPicture(const QString& path)
     Expected<QImage> image = ImageHandler::loadImageFile(path);
     if (!image) {
         if (image.error().code == int(ImageError::imageTooLarge))
-            qCWarning(lcImageCache).noquote() << image.error().message;
+            qCWarning(lcImageCache).noquote() << loggedReason(image.error());
         return nullptr;
     }
     return std::make_shared<const QImage>(std::move(image).value());
@@ -167,7 +168,7 @@ QString ImageCache::storePrepared(const PreparedPicture& prepared, const QUuid& 
             return;
         }
         qCCritical(lcImageCache).noquote()
-            << QStringLiteral("Failed to save image %1: %2").arg(id, written.error().message);
+            << QStringLiteral("Failed to save image %1: %2").arg(id, loggedReason(written.error()));
         if (failed)
             failed(written.error().message);
     });
@@ -195,8 +196,8 @@ void ImageCache::storeHeld(
         const Expected<void> written
             = png ? writeFileAtomically(target, *png) : Expected<void>(png.error());
         if (!written)
-            qCCritical(lcImageCache).noquote()
-                << QStringLiteral("Failed to save image %1: %2").arg(id, written.error().message);
+            qCCritical(lcImageCache).noquote() << QStringLiteral("Failed to save image %1: %2")
+                                                      .arg(id, loggedReason(written.error()));
     };
     if (files)
         files->async(std::move(write));
@@ -214,7 +215,7 @@ void ImageCache::keepAndWrite(
         boardImages_[boardId][id] = id;
         if (!png) {
             qCCritical(lcImageCache).noquote()
-                << QStringLiteral("Failed to save image %1: %2").arg(id, png.error().message);
+                << QStringLiteral("Failed to save image %1: %2").arg(id, loggedReason(png.error()));
             return;
         }
         // Inside the block, so that a retrieval of this id waits until the file is on disk.
@@ -223,8 +224,8 @@ void ImageCache::keepAndWrite(
         if (written)
             qCDebug(lcImageCache).noquote() << "Stored PNG image" << id;
         else
-            qCCritical(lcImageCache).noquote()
-                << QStringLiteral("Failed to save image %1: %2").arg(id, written.error().message);
+            qCCritical(lcImageCache).noquote() << QStringLiteral("Failed to save image %1: %2")
+                                                      .arg(id, loggedReason(written.error()));
     });
 }
 
@@ -319,7 +320,7 @@ ImageCache::Picture ImageCache::retrieveMapped(
                 return picture;
             }
             qCCritical(lcImageCache).noquote()
-                << "Failed to convert TIFF:" << replaced.error().message;
+                << "Failed to convert TIFF:" << loggedReason(replaced.error());
         }
     }
     if (Picture picture = cached(mappedId, boardId))
@@ -345,7 +346,8 @@ ImageCache::Picture ImageCache::convertTiff(const QString& id, const QUuid& boar
     const Expected<void> replaced
         = png ? replaceTiff(*png, folder, { newId, id }, tiff) : png.error();
     if (!replaced) {
-        qCCritical(lcImageCache).noquote() << "Failed to convert TIFF:" << replaced.error().message;
+        qCCritical(lcImageCache).noquote()
+            << "Failed to convert TIFF:" << loggedReason(replaced.error());
         remember(picture, boardId, { id });
         return picture;
     }
@@ -369,13 +371,13 @@ ImageCache::Picture ImageCache::restoreParked(const QString& id, const QUuid& bo
         return nullptr;
     const Expected<QByteArray> bytes = readWholeFile(parked, maxPictureFileSize);
     if (!bytes) {
-        qCWarning(lcImageCache).noquote() << bytes.error().message;
+        qCWarning(lcImageCache).noquote() << loggedReason(bytes.error());
         return nullptr;
     }
     Expected<QImage> image = ImageHandler::decodeImage(*bytes);
     if (!image) {
         if (image.error().code == int(ImageError::imageTooLarge))
-            qCWarning(lcImageCache).noquote() << image.error().message;
+            qCWarning(lcImageCache).noquote() << loggedReason(image.error());
         return nullptr;
     }
     const Picture picture = std::make_shared<const QImage>(std::move(image).value());
@@ -390,7 +392,7 @@ ImageCache::Picture ImageCache::restoreParked(const QString& id, const QUuid& bo
         : writeFileAtomically(target, *bytes);
     if (!copied) {
         qCCritical(lcImageCache).noquote()
-            << "Failed to restore image from temp:" << copied.error().message;
+            << "Failed to restore image from temp:" << loggedReason(copied.error());
         return picture;
     }
     queue_.sync([&] {
@@ -426,7 +428,7 @@ ImageCache::Picture ImageCache::restoreFromOtherBoard(const QString& id, const Q
                 = PictureFileCopy::copy(from, ownFolder + QLatin1Char('/') + file);
             if (!copied) {
                 qCCritical(lcImageCache).noquote()
-                    << "Failed to copy image from another board:" << copied.error().message;
+                    << "Failed to copy image from another board:" << loggedReason(copied.error());
                 continue;
             }
             qCInfo(lcImageCache).noquote()

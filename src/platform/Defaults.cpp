@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QThreadPool>
@@ -301,10 +302,14 @@ Expected<void> Defaults::sync()
         writeFailed_ = true;
         retryLater();
         return Error { "Defaults", 1,
-            QStringLiteral("Cannot read or write the defaults file \"%1\"").arg(filePath_) };
+            // Named without its folder: the message reaches the log, which never holds the home
+            // folder.
+            QStringLiteral("Cannot read or write the defaults file \"%1\"")
+                .arg(QFileInfo(filePath_).fileName()) };
     case QSettings::FormatError:
         return Error { "Defaults", 2,
-            QStringLiteral("The defaults file \"%1\" is not readable").arg(filePath_) };
+            QStringLiteral("The defaults file \"%1\" is not readable")
+                .arg(QFileInfo(filePath_).fileName()) };
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "store/BoardManager.h"
 
 #include "appstate/BoardPaths.h"
+#include "appstate/StoredFileLogging.h"
 #include "platform/Clock.h"
 #include "store/BoardListStorage.h"
 #include "store/BoardManagerLogging.h"
@@ -83,7 +84,7 @@ std::optional<Board> BoardManager::createBoard(const QString& fullPath)
     if (const Expected<void> created = storage_->createBoardState(board.id); !created) {
         qCWarning(lcBoardManager).noquote()
             << QStringLiteral("Failed to create the state of board %1:").arg(boardIdText(board.id))
-            << created.error().message;
+            << loggedReason(created.error());
         return std::nullopt;
     }
 
@@ -125,7 +126,7 @@ void BoardManager::redoCreateBoard(const Board& board)
         if (const Expected<void> created = storage_->createBoardState(board.id); !created)
             qCWarning(lcBoardManager).noquote()
                 << "Failed to create the state of the board brought back:"
-                << created.error().message;
+                << loggedReason(created.error());
     }
     const Change change(*this);
     appendBoard(board);

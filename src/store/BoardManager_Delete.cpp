@@ -1,6 +1,7 @@
 #include "store/BoardManager.h"
 
 #include "appstate/BoardPaths.h"
+#include "appstate/StoredFileLogging.h"
 #include "platform/Clock.h"
 #include "store/BoardListStorage.h"
 #include "store/BoardManagerLogging.h"
@@ -54,7 +55,7 @@ std::optional<Board> BoardManager::addTemporaryMainBoard()
     board.createdAt = clock_.now();
     if (const Expected<void> created = storage_->createBoardState(board.id); !created) {
         qCWarning(lcBoardManager).noquote()
-            << "Failed to create the temporary board:" << created.error().message;
+            << "Failed to create the temporary board:" << loggedReason(created.error());
         return std::nullopt;
     }
     appendBoard(board);

@@ -1,6 +1,7 @@
 #include "store/BoardManager.h"
 
 #include "appstate/BoardPaths.h"
+#include "appstate/StoredFileLogging.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "store/BoardListStorage.h"
@@ -115,7 +116,7 @@ void BoardManager::createInitialBoard()
     markBoardsForWriting();
     if (const Expected<void> created = storage_->createBoardState(board.id); !created)
         qCWarning(lcBoardManager).noquote()
-            << "Failed to create the first board's state:" << created.error().message;
+            << "Failed to create the first board's state:" << loggedReason(created.error());
 }
 
 std::optional<Board> BoardManager::createRootBoard(const QString& name)
@@ -128,7 +129,7 @@ std::optional<Board> BoardManager::createRootBoard(const QString& name)
     if (const Expected<void> created = storage_->createBoardState(board.id); !created) {
         qCWarning(lcBoardManager).noquote()
             << QStringLiteral("Failed to create the state of board %1:").arg(boardIdText(board.id))
-            << created.error().message;
+            << loggedReason(created.error());
         return std::nullopt;
     }
     const Change change(*this);

@@ -5,6 +5,7 @@
 #include "appstate/ImageHandler.h"
 #include "appstate/ParkedImages.h"
 #include "appstate/StatePersistence.h"
+#include "appstate/StoredFileLogging.h"
 #include "models/AnnotationKind.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
@@ -82,7 +83,7 @@ void parkFiles(const QUuid& boardId, const std::vector<SnipPicture>& pictures)
             qCDebug(lcAnnotationManager).noquote() << "Created image in temp from memory:" << id;
         else
             qCCritical(lcAnnotationManager).noquote()
-                << "Failed to handle snip image deletion:" << written.error().message;
+                << "Failed to handle snip image deletion:" << loggedReason(written.error());
     }
 }
 
@@ -126,7 +127,7 @@ void restoreFiles(const QUuid& boardId, const std::vector<SnipPicture>& pictures
             qCDebug(lcAnnotationManager).noquote() << "Recreated image in board folder:" << id;
         else
             qCCritical(lcAnnotationManager).noquote()
-                << "Failed to restore snip image:" << written.error().message;
+                << "Failed to restore snip image:" << loggedReason(written.error());
     }
 }
 
@@ -219,7 +220,8 @@ void SnipImageFiles::ensureImagesStored(
             : Expected<void>(png.error());
         if (!written)
             qCCritical(lcAnnotationManager).noquote()
-                << QStringLiteral("Failed to save image %1: %2").arg(id, written.error().message);
+                << QStringLiteral("Failed to save image %1: %2")
+                       .arg(id, loggedReason(written.error()));
         else
             stored.insert(id);
     }

@@ -149,7 +149,9 @@ TEST_F(DefaultsTest, SyncReportsAFileThatCannotBeWritten)
     const auto result = defaults.sync();
     ASSERT_FALSE(result.hasValue());
     EXPECT_EQ(result.error().domain, "Defaults");
-    EXPECT_TRUE(result.error().message.contains(folder));
+    // Named by the file alone: the message reaches the log, which never holds the home folder.
+    EXPECT_TRUE(result.error().message.contains("\"not-a-file\""));
+    EXPECT_FALSE(result.error().message.contains(home.path()));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 

@@ -146,3 +146,25 @@ e2e_case_a_termination_whose_save_fails_ends_with_a_failure_status() {
   e2e_make_writable
   return "$status"
 }
+
+saving_log_without_home() {
+  e2e_check "the overlay appears" canvas_start || return
+  local mark
+  mark=$(e2e_log_mark)
+  e2e_make_unwritable "$E2E_CONFIG"
+  saving_draw_rectangle 300 200 350 250 400 300
+  e2e_check "a rectangle that cannot be saved: the user is told" saving_dismiss_warning || return
+  xdotool key ctrl+n
+  e2e_check "Ctrl+N cannot make the board's folder: the log says so" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Failed to create the state of board" || return
+  e2e_check "no line of the log names the home folder" e2e_log_lacks "$E2E_HOME"
+  e2e_make_writable
+  keys_stop_lumivo
+}
+
+e2e_case_saves_that_fail_keep_the_home_folder_out_of_the_log() {
+  saving_log_without_home
+  local status=$?
+  e2e_make_writable
+  return "$status"
+}
