@@ -174,7 +174,10 @@ TEST_F(ColorSelectorTest, APassWithoutMovementSendsNothingADragPreviewsEveryPass
     selector.updateColorValues(ColorSelectorModel::UpdateSource::rectangle);
     EXPECT_GT(store->colorNeedsUpdateCounter(), counter); // sent although nothing moved
     selector.endSquareDrag();
-    EXPECT_FALSE(undoManager.canUndo()); // previews only
+    // The page's previews are one undo step, back to the colour before them.
+    ASSERT_TRUE(undoManager.canUndo());
+    undoManager.undo();
+    EXPECT_EQ(store->annotations().front().borderStyle, ColorStyle(red));
 }
 
 TEST_F(ColorSelectorTest, AGradientPassRaisesTheColourCounterOnceMore)
