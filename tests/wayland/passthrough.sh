@@ -59,6 +59,12 @@ wl_check_clicks_pass_after_toggles() {
   WL_TOGGLE_MARK=$(e2e_log_mark)
   ds_run_lumivo --toggle
   e2e_check "run again, it shows it" e2e_wait_until 10 "${p}_overlay_shown"
+  # A desktop that gives the overlay its input region anew after each show says when it has:
+  # P_input_settled_after_show, where the desktop defines it.
+  if declare -F "${p}_input_settled_after_show" >/dev/null; then
+    e2e_check "the pointer input follows the show" \
+      e2e_wait_until 10 "${p}_input_settled_after_show" "$WL_TOGGLE_MARK"
+  fi
   expected=$(($(ds_native_presses) + 3))
   wl_click_three_times
   e2e_check "shown again by a command, every click reaches the native window ($(ds_native_presses) of $expected in all)" \

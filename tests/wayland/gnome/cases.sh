@@ -222,6 +222,8 @@ gn_case_passthrough_clicks_reach_the_native_window_below() {
 }
 gn_overlay_hidden() { ds_window_gone Lumivo; }
 gn_overlay_shown() { ds_window_shown Lumivo; }
+# mutter makes the overlay anew at each map: its empty input region is set again once shown.
+gn_input_settled_after_show() { e2e_log_has_since "$1" "Pointer input follows passthrough"; }
 
 gn_overlay_covers_output() { [ "$(gn_window_rect Lumivo)" = "0,0,$GN_SIZE_W,$GN_SIZE_H" ]; }
 gn_portal_route() {
