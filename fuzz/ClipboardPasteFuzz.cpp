@@ -35,14 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "a picture type is found where one is offered");
     if (format.isEmpty())
         return 0;
-    const Expected<QImage> picture
-        = DroppedImageReader::readPicture(offered, DroppedImageReader::maximumBytes);
+    const Expected<PreparedPicture> picture = DroppedImageReader::readPicture(
+        DroppedImageReader::takePicture(offered), DroppedImageReader::maximumBytes);
     if (!picture) {
         fuzz::require(!picture.error().message.isEmpty(), "a refused picture says why");
         return 0;
     }
-    fuzz::require(!picture.value().isNull(), "a picture read holds an image");
-    fuzz::require(ImageHandler::isWithinLimits(picture.value().size()),
+    fuzz::require(picture.value().picture && !picture.value().picture->isNull(),
+        "a picture read holds an image");
+    fuzz::require(ImageHandler::isWithinLimits(picture.value().picture->size()),
         "a picture read is within the picture limits");
     return 0;
 }
