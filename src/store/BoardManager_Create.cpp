@@ -248,7 +248,17 @@ void BoardManager::validateBoards()
         onDisk.insert(entry.id);
     std::vector<Board> kept;
     kept.reserve(boards_.size());
+    QSet<QUuid> listed;
     for (const Board& board : boards_) {
+        // A second row of one board would share its folder: deleting that row would take the
+        // drawing of the first with it.
+        if (listed.contains(board.id)) {
+            qCWarning(lcBoardManager).noquote()
+                << QStringLiteral("Dropped board %1 from the board list: it is listed twice")
+                       .arg(boardIdText(board.id));
+            continue;
+        }
+        listed.insert(board.id);
         // The listing leaves out links; a board folder reached through one still holds the board.
         if (onDisk.contains(board.id) || storage_->boardDataExists(board.id))
             kept.push_back(board);

@@ -242,6 +242,26 @@ e2e_case_two_stored_items_under_one_id_are_both_shown_and_deleted_one_at_a_time(
   keys_stop_lumivo
 }
 
+boards_names_are() { e2e_json "$(boards_list)" -c '[.[] | .name]' && [ "$E2E_JSON" = "$1" ]; }
+
+e2e_case_a_board_listed_twice_is_listed_once() {
+  local board=6B1C2D3E-0000-4000-8000-0000000000F1
+  mkdir -p "$E2E_CONFIG/boards/$board"
+  printf '[{"createdAt":700000000,"id":"%s","name":"First","path":""},{"createdAt":700000001,"id":"%s","name":"Twin","path":""}]\n' \
+    "$board" "$board" >"$(boards_list)"
+  printf '{"annotations":[%s],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+    "$(boards_stored_rectangle 11111111-2222-4333-8444-5555555555F1 300 "1 0 0")" \
+    >"$(boards_state "$board")"
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  # A second row would share the first's folder: deleting it would take the drawing with it.
+  e2e_check "boards.json lists the board once, under its first name" \
+    e2e_wait_until 10 boards_names_are '["First"]'
+  e2e_check "the log tells which board was listed twice" \
+    e2e_log_has "Dropped board $board from the board list: it is listed twice"
+  e2e_check "its rectangle shows" e2e_wait_until 10 test "$(e2e_pixel 350 350)" = "#FF0000"
+  keys_stop_lumivo
+}
+
 # Two boards at the root: "A Empty", which a first start opens, and "Z Large", holding a picture
 # of 8,000 × 8,000 pixels (orange where its middle is shown), in BOARDS_LARGE_BOARD; the
 # picture's file in BOARDS_LARGE_PICTURE.

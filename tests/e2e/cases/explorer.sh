@@ -628,14 +628,17 @@ e2e_case_explorer_a_folder_cut_and_pasted_into_one_holding_its_name_merges_with_
   keys_stop_lumivo
 }
 
-# A board list that names Delta's Plan twice (once in another folder) cannot be merged safely:
-# the drop of Delta on Gamma moves nothing, and a warning says why.
+# A folder list that gives Delta's id to another folder too cannot be merged safely: the drop of
+# Delta on Gamma moves nothing, and a warning says why.
 e2e_case_explorer_a_merge_that_cannot_be_done_safely_is_refused_with_a_warning() {
   explorer_write_folders_of_one_name
-  local list
-  list=$(jq -c --arg id "$EXPLORER_OUTER_PLAN" \
-    '. + [{"createdAt":700000000,"id":$id,"name":"Twin","path":"Elsewhere"}]' "$(boards_list)")
-  printf '%s\n' "$list" >"$(boards_list)"
+  # The folder list gives Delta's id to a second folder too: moving Delta's records by id would
+  # move that one with them.
+  local folder=7C2D3E4F-0000-4000-8000-0000000000A1
+  printf '{"canonicalCases":{},"folders":[%s,%s]}\n' \
+    "{\"createdAt\":700000000,\"id\":\"$folder\",\"isExplicitlyCreated\":true,\"name\":\"Delta\",\"path\":\"\"}" \
+    "{\"createdAt\":700000000,\"id\":\"$folder\",\"isExplicitlyCreated\":true,\"name\":\"Elsewhere\",\"path\":\"\"}" \
+    >"$(explorer_folders)"
   e2e_check "the overlay appears" keys_start_lumivo || return
   e2e_check "the board is open" e2e_wait_until 10 e2e_log_has "Board open and taking input" || return
   # Rows: Delta, Elsewhere, Gamma, Alpha: Delta is dragged two rows down, onto Gamma.
@@ -651,7 +654,7 @@ e2e_case_explorer_a_merge_that_cannot_be_done_safely_is_refused_with_a_warning()
     e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$' || return
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-merge-refused"
-  e2e_check "the log says why, without names" e2e_log_has "Refused a merge of folders: a board id is listed twice"
+  e2e_check "the log says why, without names" e2e_log_has "Refused a merge of folders: a folder id is listed twice"
   e2e_check "nothing moved" explorer_folders_apart
   xdotool key Return
   e2e_check "the warning closes" \
