@@ -1,6 +1,5 @@
 #include "store/ChangeColorContext.h"
 
-#include "extensions/ColorExtensions.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardBackdrop.h"
@@ -14,11 +13,6 @@
 Q_LOGGING_CATEGORY(lcChangeColorContext, "app.lumivo.ChangeColorContext")
 
 namespace {
-
-QString text(const Color& color)
-{
-    return hexString(color) + QStringLiteral(" opacity ") + QString::number(color.opacity);
-}
 
 // The items of the board, in paint order, whose id is listed.
 std::vector<const Annotation*> itemsIn(
@@ -101,7 +95,7 @@ ColorStyle backdropStyle(const ColorStyle& style)
     const std::vector<Color>& colors = style.gradientValue().colors;
     const Color first = colors.empty() ? Color::black() : colors.front();
     qCDebug(lcChangeColorContext).noquote()
-        << "Background editing: converted gradient to solid color " + text(first);
+        << "Background editing: converted gradient to its first colour";
     return ColorStyle(first);
 }
 
@@ -162,16 +156,14 @@ ChangeColorContext::ChangeColorContext(AnnotationManager& annotationManager,
 Color ChangeColorContext::getColorFromStyle(const ColorStyle& style) const
 {
     if (style.isSolid()) {
-        qCDebug(lcChangeColorContext).noquote()
-            << "Returning solid color: " + text(style.solidColor());
+        qCDebug(lcChangeColorContext).noquote() << "Returning the solid colour";
         return style.solidColor();
     }
     const std::vector<Color>& colors = style.gradientValue().colors;
     if (stopIsValid(int(colors.size()))) {
         const Color& color = colors[size_t(focusedStopIndex)];
         qCDebug(lcChangeColorContext).noquote()
-            << QStringLiteral("Returning gradient color at index %1: ").arg(focusedStopIndex)
-                + text(color);
+            << QStringLiteral("Returning gradient color at index %1").arg(focusedStopIndex);
         return color;
     }
     if (colors.empty()) {
@@ -179,7 +171,7 @@ Color ChangeColorContext::getColorFromStyle(const ColorStyle& style) const
         return Color::black();
     }
     qCDebug(lcChangeColorContext).noquote()
-        << "No specific color index, returning first gradient color: " + text(colors.front());
+        << "No specific color index, returning first gradient color";
     return colors.front();
 }
 
@@ -193,11 +185,10 @@ Color ChangeColorContext::getRelevantColor() const
             const std::vector<Color>& colors = backdrop.gradientValue().colors;
             const Color first = colors.empty() ? Color::black() : colors.front();
             qCDebug(lcChangeColorContext).noquote()
-                << "Getting first color from background gradient: " + text(first);
+                << "Getting first color from background gradient";
             return first;
         }
-        qCDebug(lcChangeColorContext).noquote()
-            << "Getting background color: " + text(backdrop.solidColor());
+        qCDebug(lcChangeColorContext).noquote() << "Getting background color";
         return backdrop.solidColor();
     }
     if (colorSubsetIds_ && !colorSubsetIds_->empty()) {
@@ -223,8 +214,8 @@ Color ChangeColorContext::getRelevantColor() const
 
 void ChangeColorContext::updateBackground(const Color& color, bool isPreview)
 {
-    qCDebug(lcChangeColorContext).noquote() << "Updating background color to: " + text(color)
-            + QStringLiteral(", isPreview: ") + (isPreview ? "true" : "false");
+    qCDebug(lcChangeColorContext).noquote()
+        << "Updating background color, isPreview:" << (isPreview ? "true" : "false");
     if (commands_ && commands_->runBackgroundColor(color, isPreview))
         return;
     BoardBackdrop(annotationManager_).updateBackgroundColor(ColorStyle(color), isPreview);
@@ -473,8 +464,7 @@ void ChangeColorContext::finalizeColorChange()
     if (isBackground_) {
         const ColorStyle style(getRelevantColor());
         ItemColouring(store).addToRecentColors(style);
-        qCDebug(lcChangeColorContext).noquote()
-            << "Added background color to recent colors: " + style.identifier();
+        qCDebug(lcChangeColorContext).noquote() << "Added background color to recent colors";
     } else if (!annotationIds_ || annotationIds_->empty()) {
         ItemColouring(store).addToRecentColors(store.currentStyle());
     } else {

@@ -40,11 +40,6 @@ QString positionsText(const std::vector<double>& positions)
     return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-QString stopColorText(const Color& color)
-{
-    return hexString(color) + QStringLiteral(" opacity ") + QString::number(color.opacity);
-}
-
 // The gradient with one position per colour: a stored list of another length is replaced by
 // the default positions, so that the stop operations never index past either list.
 Gradient consistent(Gradient gradient)
@@ -105,7 +100,7 @@ void GradientStopEditing::addColorStopToGradient(double position)
         + (context->updateCurrentColorWithSelections() ? "true" : "false")
         + QStringLiteral(", annotationIds: ") + uuidListText(context->annotationIds()));
     const ColorStyle style = styleToUpdate(*context);
-    logAdd(QStringLiteral("Style to update determined: ") + style.identifier());
+    logAdd(QStringLiteral("Style to update determined"));
     if (!style.isGradient()) {
         logAdd(QStringLiteral("Early return - styleToUpdate is not a gradient"));
         return;
@@ -123,7 +118,7 @@ void GradientStopEditing::addColorStopToGradient(double position)
     const auto insertion = size_t(after - gradient.positions.begin());
     logAdd(QStringLiteral("Insertion index determined: %1").arg(insertion));
     const Color color = interpolateColorForPosition(clamped, gradient.colors, gradient.positions);
-    logAdd(QStringLiteral("New color interpolated: ") + stopColorText(color));
+    logAdd(QStringLiteral("New color interpolated"));
     gradient.colors.insert(gradient.colors.begin() + qsizetype(insertion), color);
     gradient.positions.insert(gradient.positions.begin() + qsizetype(insertion), clamped);
     logAdd(QStringLiteral("Color and position inserted. New count: %1 colors, %2 positions")
@@ -208,7 +203,7 @@ void GradientStopEditing::removeColorStopFromGradient(int stopIndex)
     }
     logRemove(QStringLiteral("Context found, focusedStopIndex: %1").arg(context->focusedStopIndex));
     const ColorStyle style = styleToUpdate(*context);
-    logRemove(QStringLiteral("Style to update determined: ") + style.identifier());
+    logRemove(QStringLiteral("Style to update determined"));
     if (!style.isGradient()) {
         logRemove(QStringLiteral("Early return - styleToUpdate is not a gradient"));
         return;
@@ -233,8 +228,7 @@ void GradientStopEditing::removeColorStopFromGradient(int stopIndex)
         // A one-stop gradient has no other stop: its own colour remains.
         const int remaining = count == 1 || stopIndex != 0 ? 0 : 1;
         const Color& color = gradient.colors[size_t(remaining)];
-        logRemove(
-            QStringLiteral("Using color from stop %1: ").arg(remaining) + stopColorText(color));
+        logRemove(QStringLiteral("Using color from stop %1").arg(remaining));
         newStyle = ColorStyle(color);
         ItemColouring(store_).addToRecentColors(newStyle);
         applyStopEdit(*context, !before.empty(), newStyle, false,

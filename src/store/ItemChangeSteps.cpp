@@ -121,9 +121,7 @@ UndoStep colorStyleChangeStep(AnnotationManager& store, const ColorStyle& oldCur
         [&store, oldCurrentStyle, newCurrentStyle, restoreModifieds] {
             store.setCurrentStyle(newCurrentStyle);
             restoreModifieds();
-            qCDebug(lcAnnotationManager).noquote()
-                << "Registering undo for color style change from " + oldCurrentStyle.identifier()
-                    + " to " + newCurrentStyle.identifier();
+            qCDebug(lcAnnotationManager) << "Registering undo for color style change";
             return true;
         },
     };

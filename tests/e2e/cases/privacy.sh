@@ -1,6 +1,6 @@
 # End-to-end case of what the program keeps of what the user types: a key typed into the
-# settings page's "AI API Key" row, a text typed into a text item and a board name typed into
-# the palette. None reaches the log (neither as text nor as the codes of its keys, in order);
+# settings page's "AI API Key" row, a text typed into a text item, a board name typed into
+# the palette and a colour chosen. None reaches the log (neither as text nor as the codes of its keys, in order);
 # without a keyring the key is held for the run only and no file holds it, neither as text nor as
 # the codes of its keys; the text and the name
 # are only in the board files that keep them.
@@ -107,11 +107,18 @@ e2e_case_privacy_typed_texts_reach_no_log_and_the_key_no_file() {
   e2e_check "the typed name makes a board" e2e_wait_until 10 palette_root_board_listed "$PRIVACY_BOARD"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-privacy-typed"
+
+  # A colour chosen, undone and redone: the steps tell that it changed, not which it is.
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key super+alt+b ctrl+z ctrl+shift+z
+  e2e_check "blue is chosen, undone and redone" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "executing Redo"
   keys_stop_lumivo
 
   e2e_check "the log has no record of a key press" e2e_log_lacks 'Key pressed'
   local typed
-  for typed in "$PRIVACY_KEY" "$PRIVACY_TEXT" "$PRIVACY_BOARD"; do
+  for typed in "$PRIVACY_KEY" "$PRIVACY_TEXT" "$PRIVACY_BOARD" 007AFF color-0-122-255; do
     e2e_check "no record holds \"$typed\" nor its keys' codes in order" privacy_no_record_holds "$typed"
   done
   e2e_check "no file holds the key" test -z "$(privacy_files_holding "$PRIVACY_KEY")"
