@@ -77,11 +77,15 @@ QString debugLine(const QString& message)
 struct AIManager::Run {
     quint64 number = 0;
     QString prompt;
+    // The board open when the prompt was sent: the only one its items may go to.
+    std::optional<QUuid> boardId;
     Stage stage = Stage::capturing;
     bool cancelled = false;
     bool isAnnotationProcessed = false;
     // The answer was handed over and made at least one item.
     bool madeItems = false;
+    // The answer came while another board was open; nothing was made of it.
+    bool boardLeft = false;
     AIRequest::Prepared request;
     AIAnswerReader reader;
     std::unique_ptr<HttpLineStream> stream;
@@ -143,6 +147,7 @@ void AIManager::executePrompt(const QString& prompt)
     auto run = std::make_unique<Run>();
     run->number = ++lastRun_;
     run->prompt = prompt;
+    run->boardId = peers_.annotationManager.currentBoardId();
     const quint64 number = run->number;
     shownRun_ = number;
     runs_.push_back(std::move(run));
@@ -352,10 +357,11 @@ void AIManager::finishRun(Run& run)
 {
     // An answer that made nothing ends as a failure, also one that held no text at all.
     if (!run.madeItems) {
+        const char* message = run.boardLeft ? boardLeftMessage : noItemsMessage;
         if (isShown(&run))
-            reportNoItems();
+            reportNoItems(message);
         else
-            addDebugMessage(QStringLiteral("ERROR: ") + QString::fromLatin1(noItemsMessage));
+            addDebugMessage(QStringLiteral("ERROR: ") + QString::fromLatin1(message));
         endRun(run.number);
         return;
     }
@@ -428,8 +434,13 @@ void AIManager::handOver(Run* run, const QString& answer)
     const bool shown = isShown(run);
     if (shown)
         setStatusMessage(QStringLiteral("Creating annotations..."));
-    const AIAnnotationExtraction::Extraction extraction
-        = AIAnnotationExtraction::extractAnnotationArray(answer);
+    // The items are placed on what the screenshot showed: on any other board they would be
+    // stray marks, so an answer that comes after a switch adds nothing.
+    if (run && run->boardId != peers_.annotationManager.currentBoardId())
+        run->boardLeft = true;
+    const AIAnnotationExtraction::Extraction extraction = run && run->boardLeft
+        ? AIAnnotationExtraction::Extraction {}
+        : AIAnnotationExtraction::extractAnnotationArray(answer);
     addDebugMessages(extraction.debugLines);
     const size_t made = extraction.objects ? createAnnotations(*extraction.objects) : 0;
     if (run)
@@ -454,10 +465,10 @@ void AIManager::handOver(Run* run, const QString& answer)
         reportNoItems();
 }
 
-void AIManager::reportNoItems()
+void AIManager::reportNoItems(const char* message)
 {
-    handleError(QString::fromLatin1(noItemsMessage));
-    setStatusMessage(QString::fromLatin1(noItemsMessage));
+    handleError(QString::fromLatin1(message));
+    setStatusMessage(QString::fromLatin1(message));
 }
 
 size_t AIManager::createAnnotations(const std::vector<nlohmann::json>& objects)

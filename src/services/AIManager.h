@@ -88,6 +88,10 @@ public:
     // status: the answer's text stays, which hides the error box.
     static constexpr const char* noItemsMessage
         = "The answer held no annotations Lumivo could read";
+    // What the page says when the answer ends while another board is open than the one the
+    // prompt was sent from: its items describe that board's screen, so none is added.
+    static constexpr const char* boardLeftMessage
+        = "The board the prompt was sent from is no longer open: nothing was added";
 
     // The answer's final handling, for tests of the extraction and the batch: finds the
     // annotation array, adds its items to the board as one undo step, and shows the answer
@@ -131,10 +135,11 @@ private:
     void streamFailed(quint64 number, const HttpLineStream::Failure& failure);
     // The end of the answer: hands it over once, when it has text.
     void endReading(Run& run);
-    // The answer ended: complete when it made items, else the run fails with noItemsMessage.
+    // The answer ended: complete when it made items, else the run fails with noItemsMessage
+    // (boardLeftMessage when its board was no longer open).
     void finishRun(Run& run);
-    // An answer that made nothing: noItemsMessage as the error and as the status.
-    void reportNoItems();
+    // An answer that made nothing: the message as the error and as the status.
+    void reportNoItems(const char* message = noItemsMessage);
     // The run ends with the error: shown as the page's error, else as a debug line.
     void failRun(Run& run, const QString& message);
     // Makes the answer's items; a null run stands for the shown one.

@@ -144,6 +144,12 @@ ai_prompt_sent() {
   ai_start_server "$@" || { e2e_check "the fake service starts" false; return 1; }
   ai_start_keyring || { e2e_check "the keyring starts" false; return 1; }
   e2e_check "the overlay appears" keys_start_lumivo || return 1
+  ai_key_entered_and_prompt_sent
+}
+
+# With the program started: the key entered on the settings page, then "Draw a box" sent from
+# the palette's AI page.
+ai_key_entered_and_prompt_sent() {
   # The scroll below is judged done once the screen stops changing for a tenth of a second; the
   # work right after the board opens can hold the program that long, so it is let end first.
   e2e_wait_until 20 e2e_log_has "Longest main-thread block from the board's arrival"
@@ -275,5 +281,42 @@ e2e_case_aipage_the_items_of_a_large_board_are_shown_without_holding_the_overlay
   e2e_wait_until 10 e2e_log_has_since "$mark" "content: ai"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-aipage-large-board-details"
+  keys_stop_lumivo
+}
+
+# The kinds of the items stored for the board, "" when it has none or no file yet.
+ai_board_kinds_are() {
+  [ "$(jq -r '[.annotations[].type] | join(" ")' "$(boards_state "$1")" 2>/dev/null)" = "$2" ]
+}
+
+# The items of an answer describe the screen of the board the prompt was sent from: an answer
+# that ends while another board is open draws nothing there and says so; sent again from its
+# own board, it is drawn there.
+e2e_case_aipage_an_answer_is_drawn_only_on_the_board_it_was_asked_on() {
+  ai_write_slow_answer "$E2E_WORK/ai-slower.json" 1500
+  ai_start_server "$E2E_WORK/ai-slower.json" || { e2e_check "the fake service starts" false; return; }
+  ai_start_keyring || { e2e_check "the keyring starts" false; return; }
+  e2e_check "two boards, the new one open" boards_start_with_two || return
+  ai_key_entered_and_prompt_sent || return
+  xdotool key Escape alt+Left
+  e2e_check "Alt+Left opens the first board while the answer streams" \
+    e2e_wait_until 10 e2e_log_has "switch_to_previous_board"
+  e2e_check "the answer's end says nothing was added" \
+    e2e_wait_until 20 e2e_log_has "ERROR: The board the prompt was sent from is no longer open"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-answer-after-a-board-switch"
+  xdotool key alt+Right
+  e2e_wait_until 10 e2e_log_has "switch_to_next_board"
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+p
+  e2e_wait_until 10 e2e_log_has_since "$mark" "content: boardSelection"
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 40 "i>Draw a box"
+  xdotool key Return
+  e2e_check "sent again from its board" e2e_wait_until 15 test -s "$AI_REQUESTS/request-2.json"
+  e2e_check "its rectangle is drawn on the board it was asked on" \
+    e2e_wait_until 20 ai_board_kinds_are "$BOARDS_NEW" "rectangle"
+  e2e_check "the other board holds nothing" ai_board_kinds_are "$BOARDS_MAIN" ""
   keys_stop_lumivo
 }
