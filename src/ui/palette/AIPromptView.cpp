@@ -45,6 +45,9 @@ AIPromptView::AIPromptView(
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The palette's search field is the prompt field: a click on the page (a button, the answer,
+    // a disclosure) leaves it the keys, so that the next prompt typed goes into it.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll_);
 
     auto* content = new QWidget(scroll_);

@@ -320,3 +320,40 @@ e2e_case_aipage_an_answer_is_drawn_only_on_the_board_it_was_asked_on() {
   e2e_check "the other board holds nothing" ai_board_kinds_are "$BOARDS_MAIN" ""
   keys_stop_lumivo
 }
+
+# The prompt (after "Generate annotations …" and a blank line) of the n-th request.
+ai_prompt_of_request() {
+  jq -r '.body' "$AI_REQUESTS/request-$1.json" 2>/dev/null \
+    | jq -r '.messages[0].content[0].text' 2>/dev/null | sed -n '3,$p'
+}
+
+# A click on the page (Copy, the context's disclosure) leaves the keys to the search field: the
+# next prompt typed goes into it, and Return sends that prompt, not the last one again.
+e2e_case_aipage_a_prompt_typed_after_a_click_on_the_page_is_the_one_sent() {
+  ai_write_slow_answer "$E2E_WORK/ai-quick.json" 100
+  ai_prompt_sent "$E2E_WORK/ai-quick.json" || return
+  e2e_check "the rectangle lands on the board" e2e_wait_until 15 ai_rectangles_are 1 || return
+  e2e_wait_screen_settled
+  ai_click 878 441
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 40 "i>Draw a circle"
+  xdotool key Return
+  e2e_check "Return after Copy sends a request" \
+    e2e_wait_until 15 test -s "$AI_REQUESTS/request-2.json" || return
+  e2e_check "the prompt typed after Copy is the one sent" \
+    test "$(ai_prompt_of_request 2)" = "Draw a circle"
+  e2e_wait_until 15 ai_rectangles_are 2
+  e2e_wait_screen_settled
+  ai_click 370 399
+  e2e_wait_screen_settled
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 40 "i>Draw an arrow"
+  xdotool key Return
+  e2e_check "Return after opening the context sends a request" \
+    e2e_wait_until 15 test -s "$AI_REQUESTS/request-3.json" || return
+  e2e_check "the prompt typed after opening the context is the one sent" \
+    test "$(ai_prompt_of_request 3)" = "Draw an arrow"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-typed-after-a-click"
+  keys_stop_lumivo
+}
