@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QRegion>
 #include <QWindow>
+#include <QtGui/private/qtx11extras_p.h>
 #include <QtGui/qguiapplication_platform.h>
 #include <qpa/qplatformwindow_p.h>
 
@@ -382,6 +383,15 @@ void requestActivation(quint32 window)
         return;
     sendToRoot(c, window, atom(c, "_NET_ACTIVE_WINDOW"), { pagerSource, XCB_CURRENT_TIME, 0 });
     xcb_flush(c);
+}
+
+void stampNextMapsWithTheCurrentTime()
+{
+    if (!connection())
+        return;
+    // Qt gives a window it maps the time of the last X event it received as the user's time.
+    if (const quint32 now = QX11Info::getTimestamp())
+        QX11Info::setAppTime(now);
 }
 
 } // namespace X11WindowSystem

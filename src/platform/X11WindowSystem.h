@@ -73,6 +73,14 @@ std::optional<quint32> activeWindow();
 // whichever application asks.
 void requestActivation(quint32 window);
 
+// Has the windows the application maps next tell the window manager that the user turned to them
+// now (_NET_WM_USER_TIME the X server's current time), not at the last X event the application
+// received. A window shown for a key or a click the application never saw (a desktop shortcut,
+// a click outside X11 windows) otherwise counts as older than the user's last key in the
+// focused window, and a window manager that prevents focus stealing places it away from that
+// window.
+void stampNextMapsWithTheCurrentTime();
+
 // Asks the window manager to iconify every window of the other programs that it lists as
 // managed (_NET_CLIENT_LIST), leaving docks, panels and the desktop alone (ICCCM WM_CHANGE_STATE
 // to IconicState). Returns how many windows it asked for; nothing when the session is not X11 or

@@ -300,8 +300,13 @@ void WindowManager::prepareToMap()
     window_->watchExposures();
     QWindow* handle = window_->windowHandle();
     X11WindowSystem::placeOnAllWorkspaces(handle);
-    if (mutterRules_)
+    if (mutterRules_) {
         window_->enterFullScreenOnceMapped();
+        // The show is the user's, and now: mutter takes a window stamped before the user's last
+        // key in the focused window for one shown behind the user's back, and moves it off the
+        // pointer's monitor to beside that window.
+        X11WindowSystem::stampNextMapsWithTheCurrentTime();
+    }
     // A capture below the overlay through the desktop portal unmaps it too: it comes back the same
     // way.
     if (!handle)

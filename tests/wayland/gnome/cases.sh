@@ -198,6 +198,111 @@ gn_case_overlay_opens_on_a_lower_monitor_after_a_click_on_its_bare_desktop() {
   e2e_check "the second monitor is back" gn_apply_monitors 1
 }
 
+# Has the shell note each place mutter gives the overlay, from its map on (where mutter places
+# it before its full screen), in globalThis.lumivoOverlayPlaces; gn_overlay_places prints them
+# and forgets them.
+gn_watch_overlay_places() {
+  gn_eval_true "(() => {
+    if (globalThis.lumivoOverlayPlaces)
+      return true;
+    const places = globalThis.lumivoOverlayPlaces = [];
+    global.display.connect('window-created', (display, window) => {
+      if (window.get_title() !== 'Lumivo')
+        return;
+      const note = () => {
+        const r = window.get_frame_rect();
+        const place = [r.x, r.y, r.width, r.height].join(',');
+        if (places[places.length - 1] !== place)
+          places.push(place);
+      };
+      note();
+      window.connect('position-changed', note);
+      window.connect('size-changed', note);
+    });
+    return true;
+  })()"
+}
+gn_overlay_places() {
+  gn_eval "globalThis.lumivoOverlayPlaces.splice(0).join(' then ')" | tr -d '"'
+}
+
+# The shortcut pressed as keys: the portal's Super+Alt+F where GNOME offers it, else the same keys
+# bound in the shell to run lumivo --toggle, as GNOME's settings daemon runs a custom shortcut
+# of the user's (gn_bind_shortcut_keys).
+gn_press_shortcut_keys() { ds_key super+alt+f; }
+gn_bind_shortcut_keys() {
+  gn_has_portal_shortcuts && return 0
+  local words
+  words=$( (printf '%s\n' env; ds_lumivo_env; printf '%s\n' "$LUMIVO" --toggle) | sed "s/.*/'&'/" | paste -sd,)
+  gn_eval_true "(() => {
+    const { GLib, Meta, Shell } = imports.gi;
+    globalThis.lumivoShortcutCommand = [$words];
+    if (globalThis.lumivoShortcutAction !== undefined)
+      return true;
+    const action = global.display.grab_accelerator('<Super><Alt>f', Meta.KeyBindingFlags.NONE);
+    if (action === Meta.KeyBindingAction.NONE)
+      return false;
+    Main.wm.allowKeybinding(Meta.external_binding_name_for_action(action), Shell.ActionMode.NORMAL);
+    global.display.connect('accelerator-activated', (display, activated) => {
+      if (activated === action)
+        GLib.spawn_async(null, globalThis.lumivoShortcutCommand, null, GLib.SpawnFlags.SEARCH_PATH, null);
+    });
+    globalThis.lumivoShortcutAction = action;
+    return true;
+  })()"
+}
+# Hides the overlay with the shortcut's keys, gives the native window the keyboard (the user
+# turns back to it), clicks at (X, Y) and shows the overlay with the keys again.
+gn_show_from_the_native_window_after_click_at() {
+  gn_press_shortcut_keys
+  e2e_wait_until 10 ds_window_gone Lumivo || return 1
+  gn_activate native || return 1
+  gn_click_anywhere "$1" "$2" || return 1
+  gn_press_shortcut_keys
+  e2e_wait_until 10 ds_window_shown Lumivo
+}
+
+# A native window, not maximized, on the first monitor, and the overlay started as a user starts
+# it (shown on the first monitor, where the pointer is): hidden with the shortcut's keys, the
+# native window given the keyboard, the second monitor's bare desktop clicked and the overlay
+# shown with the keys again, three times, the overlay fills the second monitor each time, and
+# the first again after a click back in the native window. The second monitor is the one named
+# (gn_apply_monitors), of that size.
+gn_check_shows_beside_a_focused_window() {
+  local width=$2 height=$3 run
+  local first="0,0,$GN_SIZE_W,$GN_SIZE_H" second="$GN_SIZE_W,0,$width,$height"
+  local bare_x=$((GN_SIZE_W + width / 2)) bare_y=$((height / 2))
+  e2e_check "the second monitor is ${width}x$height" gn_apply_monitors 1 "$1" || return
+  e2e_check "the pointer is on the first monitor" gn_point_to 960 540 || return
+  e2e_check "the shortcut's keys show and hide the overlay" gn_bind_shortcut_keys || return
+  e2e_check "a native window of 1600x900 is shown" \
+    ds_start_native_window "$GN_CLICK_WINDOW" 1600x900 || return
+  e2e_check "the shell notes the overlay's places" gn_watch_overlay_places || return
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  e2e_check "it fills the first monitor (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$first" 0
+  e2e_log "  at the start mutter placed it at $(gn_overlay_places)"
+  for run in 1 2 3; do
+    e2e_check "run $run: shown again after a click on the second monitor's bare desktop" \
+      gn_show_from_the_native_window_after_click_at "$bare_x" "$bare_y" || return
+    e2e_check "run $run: it fills the second monitor exactly (was $(gn_window_rect Lumivo))" \
+      e2e_wait_until 5 gn_overlay_fills_monitor "$second" 1
+    e2e_log "  run $run: mutter placed it at $(gn_overlay_places)"
+    e2e_check "run $run: and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+    e2e_check "run $run: shown again after a click back in the native window" \
+      gn_show_from_the_native_window_after_click_at 960 540 || return
+    e2e_check "run $run: it fills the first monitor (was $(gn_window_rect Lumivo))" \
+      e2e_wait_until 5 gn_overlay_fills_monitor "$first" 0
+    e2e_log "  run $run: back on the first, mutter placed it at $(gn_overlay_places)"
+  done
+  ds_stop_lumivo
+  ds_stop_native_window
+  e2e_check "the second monitor is back" gn_apply_monitors 1
+}
+gn_case_overlay_opens_on_a_lower_monitor_after_a_hide_beside_a_focused_window() {
+  gn_check_shows_beside_a_focused_window lower "$GN_LOWER_W" "$GN_LOWER_H"
+}
+
 # The program's first show, with the pointer on the second monitor: the overlay opens there in
 # full screen, not on the primary monitor, where it was made.
 gn_case_overlay_opens_first_on_the_monitor_under_the_pointer() {
