@@ -349,14 +349,29 @@ void WindowManager::keepFullScreen()
 
 void WindowManager::setFrame(const QRect& frame)
 {
+    if (!mutterRules_) {
+        window_->setGeometry(frame);
+        return;
+    }
     // mutter puts a window that names no place of its own on the monitor that holds the
     // pointer, and full screen then covers that monitor: the program cannot know that monitor
     // itself (XWayland knows the pointer only over X11 windows). Qt names a place in every later
-    // show once one was given, so the overlay is only ever sized there.
-    if (mutterRules_)
-        window_->resize(frame.size());
-    else
-        window_->setGeometry(frame);
+    // show once one was given, so the overlay is only ever sized there. mutter keeps a window
+    // larger than that monitor within the screen, mostly over a larger neighbour, whose monitor
+    // full screen then covers; sized to fit inside every monitor, the overlay maps wholly on the
+    // pointer's. A shown overlay keeps the monitor mutter gave it.
+    if (!window_->isVisible())
+        window_->resize(sizeFittingEveryScreen(frame.size()));
+}
+
+QSize WindowManager::sizeFittingEveryScreen(QSize size) const
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRectF frame = screenFrame(screen);
+        if (isUsableFrame(frame))
+            size = size.boundedTo(frame.toAlignedRect().size());
+    }
+    return size;
 }
 
 void WindowManager::placeWindow(QScreen* screen)

@@ -134,8 +134,11 @@ private:
     void logLayerSurfacePlace() const;
     QRectF screenFrame(QScreen* screen) const;
     void placeWindow(QScreen* screen);
-    // Gives the overlay this frame; under mutter only its size (mutter chooses the monitor).
+    // Gives the overlay this frame; under mutter only a size, and only while it is hidden
+    // (mutter chooses the monitor).
     void setFrame(const QRect& frame);
+    // The size, made no larger than any screen's frame.
+    QSize sizeFittingEveryScreen(QSize size) const;
     void keepFullScreen();
     void refreshBackdrop();
     void orderFront();

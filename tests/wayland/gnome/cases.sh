@@ -302,6 +302,11 @@ gn_check_shows_beside_a_focused_window() {
 gn_case_overlay_opens_on_a_lower_monitor_after_a_hide_beside_a_focused_window() {
   gn_check_shows_beside_a_focused_window lower "$GN_LOWER_W" "$GN_LOWER_H"
 }
+# A second monitor much smaller than the first: mutter keeps a window larger than the monitor it
+# centres it on within the screen, mostly over the first monitor.
+gn_case_overlay_opens_on_a_small_monitor_after_a_hide_beside_a_focused_window() {
+  gn_check_shows_beside_a_focused_window small "$GN_SMALL_W" "$GN_SMALL_H"
+}
 
 # The program's first show, with the pointer on the second monitor: the overlay opens there in
 # full screen, not on the primary monitor, where it was made.

@@ -13,6 +13,10 @@ GN_SECOND_H=1440
 # A third monitor, lower than the first, kept off until a case lays it out in the second's place.
 GN_LOWER_W=1280
 GN_LOWER_H=1024
+# A fourth monitor, much smaller than the first, as a projector often is: kept off
+# until a case lays it out in the second's place.
+GN_SMALL_W=1024
+GN_SMALL_H=768
 # The desktop's background, one colour: "r,g,b" as a picture shows it (for cases.sh).
 # shellcheck disable=SC2034
 GN_DESKTOP_RGB="51,102,204"
@@ -120,6 +124,7 @@ gn_start_session() {
   started=$(e2e_now_ms)
   "${DS_AS_SESSION[@]}" gnome-shell --headless --wayland --virtual-monitor "${GN_SIZE_W}x$GN_SIZE_H" \
     --virtual-monitor "${GN_SECOND_W}x$GN_SECOND_H" --virtual-monitor "${GN_LOWER_W}x$GN_LOWER_H" \
+    --virtual-monitor "${GN_SMALL_W}x$GN_SMALL_H" \
     >"$E2E_WORK/gnome-shell.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 60 gn_shell_answers || { e2e_log "gnome-shell did not start"; return 1; }
@@ -168,13 +173,15 @@ gn_second_scale_is() {
     'BEGIN { d = a - b; exit !(d < 0.001 && d > -0.001) }'
 }
 # Lays the monitors out until the session ends: the first, the primary, at (0, 0) and scale 1;
-# the second to its right at the given scale (one mutter offers for it), the third off. Given
-# "lower", the third (at scale 1) takes the second's place, and the second is off.
+# the second to its right at the given scale (one mutter offers for it), the third and fourth
+# off. Given "lower" the third, given "small" the fourth (at scale 1) takes the second's place,
+# and the second is off.
 gn_apply_monitors() {
   local first second=Meta-1 width=$GN_SECOND_W height=$GN_SECOND_H
-  if [ "${2:-}" = lower ]; then
-    second=Meta-2 width=$GN_LOWER_W height=$GN_LOWER_H
-  fi
+  case ${2:-} in
+    lower) second=Meta-2 width=$GN_LOWER_W height=$GN_LOWER_H ;;
+    small) second=Meta-3 width=$GN_SMALL_W height=$GN_SMALL_H ;;
+  esac
   first=$(gn_mode_of "$GN_SIZE_W" "$GN_SIZE_H")
   ds_run gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
     --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig \
