@@ -14,8 +14,8 @@ namespace {
 constexpr int kFieldSpacing = 4;
 
 // Plates on the secondary colour at 0.1, rounded: the fields, the opacity group, the menu.
-const QString kPlateStyle = QStringLiteral(
-    "background: rgba(128, 128, 128, 0.1); border: none; border-radius: 4px;");
+const QString kPlateStyle
+    = QStringLiteral("background: rgba(128, 128, 128, 0.1); border: none; border-radius: 4px;");
 
 QFont twelvePoint(QFont font)
 {
@@ -35,8 +35,12 @@ ColorTextRow::ColorTextRow(ColorSelectorModel& model, QWidget* parent)
     row->setSpacing(6);
 
     auto* menuPlate = new QWidget(this);
+    menuPlate->setObjectName(QStringLiteral("formatPlate"));
     menuPlate->setFixedSize(64, rowHeight);
-    menuPlate->setStyleSheet(QStringLiteral("background: rgba(128, 128, 128, 0.1); border-radius: 4px;"));
+    // Named, so that the plate's faint grey stays on the plate: the format menu below it is a
+    // child too and would take it on as a near-black popup under the appearance's text colour.
+    menuPlate->setStyleSheet(
+        QStringLiteral("#formatPlate { ") + kPlateStyle + QStringLiteral(" }"));
     formatButton_ = new QToolButton(menuPlate);
     formatButton_->setGeometry(0, 0, 60, rowHeight);
     formatButton_->setPopupMode(QToolButton::InstantPopup);
@@ -46,8 +50,8 @@ ColorTextRow::ColorTextRow(ColorSelectorModel& model, QWidget* parent)
     auto* menu = new QMenu(formatButton_);
     for (const ColorFormat format :
         { ColorFormat::hex, ColorFormat::rgb, ColorFormat::hsb, ColorFormat::css }) {
-        menu->addAction(colorFormatLabel(format),
-            [this, format] { model_.setSelectedColorFormat(format); });
+        menu->addAction(
+            colorFormatLabel(format), [this, format] { model_.setSelectedColorFormat(format); });
     }
     formatButton_->setMenu(menu);
     row->addWidget(menuPlate);

@@ -269,3 +269,37 @@ e2e_case_colour_page_up_in_the_red_field_steps_the_stored_colour() {
   e2e_screenshot "$E2E_MODE-colourpage-red-stepped"
   keys_stop_lumivo
 }
+
+# The format menu below the button: its plate right of the item names, and the column of the
+# names (the first four rows).
+colorpage_menu_plate() { looks_luminance 30 76 578 470; }
+colorpage_menu_darkest_name() {
+  import -window root -crop "36x76+520+470" +repage -colorspace Gray \
+    -format '%[fx:int(255*minima)]' info: 2>/dev/null
+}
+
+# In the light appearance the format menu's names are dark: its plate must be light to read
+# them, not the near-black of a faint grey over nothing.
+e2e_case_colour_page_format_menu_reads_in_the_light_appearance() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 300 300 360 340 420 380
+  e2e_check "a rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared"
+  e2e_wait_screen_settled
+  xdotool mousemove "$colorpage_format_x" "$colorpage_text_row_y" click 1
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-colourpage-format-menu-light"
+  local plate names
+  plate=$(colorpage_menu_plate)
+  names=$(colorpage_menu_darkest_name)
+  e2e_log "  menu plate luminance $plate, darkest of its names $names"
+  e2e_check "the menu's names stand out from its plate" \
+    test "$((${plate:-0} - ${names:-0}))" -ge 128
+  xdotool key Escape
+  keys_stop_lumivo
+}
+e2e_shares_program colour_page_format_menu_reads_in_the_light_appearance
