@@ -1,6 +1,7 @@
 #include "store/ExportPainter.h"
 
 #include "store/AnnotationManagerLogging.h"
+#include "utils/AnnotationGeometry.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -93,8 +94,8 @@ void ExportPainter::drawImage(const Annotation& annotation)
     const QTransform outlineTransform = drawing_.transform();
     QTransform turned = outlineTransform;
     turned.translate(center.x(), center.y());
-    if (annotation.rotation != 0 && std::isfinite(annotation.rotation))
-        turned.rotate(annotation.rotation);
+    if (const double turn = pictureContentTurn(annotation); turn != 0)
+        turned.rotate(turn);
     turned.scale(
         annotation.isFlippedHorizontally ? -1 : 1, annotation.isFlippedVertically ? -1 : 1);
     turned.translate(-center.x(), -center.y());

@@ -104,6 +104,23 @@ void resizeLine(
     annotation.obbPoints = calculateOBBPoints(annotation);
 }
 
+// The corners of the new box in the order of the item's own corners, so that a mirrored item,
+// whose corners begin at another than the top-left one, stays mirrored (its picture and its
+// corner radii follow its corners). Corners that do not span the box give its usual order.
+std::vector<QPointF> cornersInTheirOrder(
+    const std::vector<QPointF>& corners, const QRectF& box, const QRectF& newBox)
+{
+    if (corners.size() != 4 || !(box.width() > 0) || !(box.height() > 0))
+        return RectRules::cornerPoints(newBox);
+    const QPointF middle = box.center();
+    std::vector<QPointF> placed;
+    placed.reserve(corners.size());
+    for (const QPointF& corner : corners)
+        placed.emplace_back(corner.x() < middle.x() ? newBox.left() : newBox.right(),
+            corner.y() < middle.y() ? newBox.top() : newBox.bottom());
+    return placed;
+}
+
 // An unturned item gets its new box directly; its points follow by kind.
 void resizeUnturnedBox(Annotation& annotation, Dimension dimension, double value)
 {
@@ -119,7 +136,7 @@ void resizeUnturnedBox(Annotation& annotation, Dimension dimension, double value
     case AnnotationType::rectangle:
     case AnnotationType::circle:
     case AnnotationType::snip:
-        annotation.points = RectRules::cornerPoints(newBox);
+        annotation.points = cornersInTheirOrder(annotation.points, box, newBox);
         break;
     case AnnotationType::line:
     case AnnotationType::arrow:
@@ -147,7 +164,7 @@ void resizeTurnedShape(
     if (traitsOf(annotation.type).isFreehand)
         stretchPoints(ownPoints, ownBox, dimension, value);
     else
-        ownPoints = RectRules::cornerPoints(resizedBox(ownBox, dimension, value));
+        ownPoints = cornersInTheirOrder(ownPoints, ownBox, resizedBox(ownBox, dimension, value));
     annotation.points.clear();
     const PointTurn turn(center, annotation.rotation);
     for (const QPointF& point : ownPoints)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -153,6 +154,24 @@ void calculateOBBPointsInto(const Annotation& annotation, std::vector<QPointF>& 
 {
     const Corners found = obbCorners(annotation);
     corners.assign(found.begin(), found.end());
+}
+
+double pictureContentTurn(const Annotation& annotation)
+{
+    const double turn = std::isfinite(annotation.rotation) ? annotation.rotation : 0.0;
+    const bool horizontal = annotation.isFlippedHorizontally;
+    const bool vertical = annotation.isFlippedVertically;
+    if (!horizontal && !vertical)
+        return turn;
+    if (annotation.points.size() >= 4) {
+        const QPointF side = annotation.points[1] - annotation.points[0];
+        if (side.x() != 0 || side.y() != 0) {
+            const double degrees = std::atan2(side.y(), side.x()) * 180 / std::numbers::pi;
+            return horizontal ? degrees + 180 : degrees;
+        }
+    }
+    // Without a first side, as a flip leaves it: half a turn off under one mirror.
+    return horizontal != vertical ? turn + 180 : turn;
 }
 
 void translateAnnotation(Annotation& annotation, QPointF offset)

@@ -59,6 +59,14 @@ std::vector<QPointF> calculateOBBPoints(const Annotation& annotation);
 // own obbPoints.
 void calculateOBBPointsInto(const Annotation& annotation, std::vector<QPointF>& corners);
 
+// The turn at which a picture item's content is drawn, after the mirroring its flags ask for.
+// Unmirrored, its stored turn. Mirrored, its frame carries the turn: a mirror (a flip, or a
+// handle dragged across the opposite side) reverses the order of its corners and leaves the
+// stored turn half a turn from the mirrored picture's, or not, depending on how it was made;
+// the side from the first corner to the second runs along the picture's top edge, backwards
+// when mirrored left to right.
+double pictureContentTurn(const Annotation& annotation);
+
 // Moves the item's points, bounds and turned corners by the offset.
 void translateAnnotation(Annotation& annotation, QPointF offset);
 

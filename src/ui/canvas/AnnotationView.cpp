@@ -2,6 +2,7 @@
 
 #include "models/StandardColors.h"
 #include "ui/canvas/AnnotationStyleModifier.h"
+#include "utils/AnnotationGeometry.h"
 #include "utils/GradientHelper.h"
 #include "utils/RoundedShapePath.h"
 
@@ -148,7 +149,7 @@ void AnnotationView::paintSnipImage(QPainter& painter) const
     shapes_.fillArea.addTo(clip);
     painter.setClipPath(clip, Qt::IntersectClip);
     painter.translate(center);
-    painter.rotate(std::isfinite(a.rotation) ? a.rotation : 0);
+    painter.rotate(pictureContentTurn(a));
     painter.scale(a.isFlippedHorizontally ? -1 : 1, a.isFlippedVertically ? -1 : 1);
     painter.setOpacity(painter.opacity() * std::clamp(snipImageOpacity(a.fillStyle), 0.0, 1.0));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -190,3 +190,55 @@ e2e_case_clipboard_a_copy_pasted_at_once_pastes_what_was_copied() {
   keys_stop_lumivo
 }
 e2e_shares_program clipboard_a_copy_pasted_at_once_pastes_what_was_copied
+
+# A square of side 2 × HALF about the middle of the first picture item's box, as ImageMagick's
+# crop geometry: inside a 160 × 100 picture whatever its turn, for HALF up to 50.
+clip_picture_middle_crop() {
+  jq -r --argjson half "$1" '[.annotations[] | select(.type == "snip")][0].bounds
+    | [(.[0][0] + .[1][0] / 2 | round) - $half, (.[0][1] + .[1][1] / 2 | round) - $half]
+    | "\(2 * $half)x\(2 * $half)+\(.[0])+\(.[1])"' "$CANVAS_STATE"
+}
+# clip_pixels_apart A B: how many pixels of two pictures of one size differ by more than 30 %.
+clip_pixels_apart() { compare -metric AE -fuzz 30% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+# A picture turned by 30° and mirrored with Shift+H shows what a mirror shows: the picture before,
+# turned over left to right about the middle of its box, not turned upside down as well. It is
+# stored as a rectangle turned and mirrored alike is: turned by 150°, mirrored.
+e2e_case_clipboard_a_turned_picture_flipped_shows_its_mirror_image() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local picture="$E2E_HOME/turned.png" pictures=$E2E_WORK/flipped-picture crop
+  mkdir -p "$pictures"
+  convert -size 160x100 xc:'#2060E0' -fill '#E02020' -draw 'rectangle 0,0 59,39' \
+    -fill white -draw 'rectangle 70,20 84,80' -draw 'rectangle 70,20 110,32' \
+    -draw 'rectangle 70,44 100,54' "$picture"
+  clip_offer image/png "$picture"
+  e2e_check "the clipboard offers the picture" e2e_wait_until 10 clip_offers_png || return
+  xdotool mousemove 640 400 key ctrl+v
+  e2e_check "a picture item is stored" e2e_wait_until 10 clip_last_item_is '$a.type == "snip"'
+  e2e_stop "$CLIP_PID"
+  xdotool key v
+  xdotool mousemove 640 400 click 1
+  xdotool key ctrl+super+alt+1
+  e2e_check "Ctrl+Super+Alt+1 turns it by 30°" e2e_wait_until 10 clip_last_item_is \
+    '($a.rotation - 30 | fabs) < 0.01'
+  e2e_wait_screen_settled
+  "$E2E_HELPER" screenshot "$pictures/before.ppm"
+  xdotool key shift+h
+  e2e_check "Shift+H mirrors it, stored turned by 150° as a rectangle would be" \
+    e2e_wait_until 10 clip_last_item_is '$a.isFlippedHorizontally and ($a.rotation - 150 | fabs) < 0.01'
+  e2e_wait_screen_settled
+  "$E2E_HELPER" screenshot "$pictures/after.ppm"
+  e2e_screenshot "$E2E_MODE-turned-picture-flipped"
+  crop=$(clip_picture_middle_crop 34)
+  convert "$pictures/before.ppm" -crop "$crop" +repage -flop "$pictures/mirrored.png"
+  convert "$pictures/before.ppm" -crop "$crop" +repage -flip "$pictures/upside-down.png"
+  convert "$pictures/after.ppm" -crop "$crop" +repage "$pictures/after.png"
+  local mirrored upside_down
+  mirrored=$(clip_pixels_apart "$pictures/after.png" "$pictures/mirrored.png")
+  upside_down=$(clip_pixels_apart "$pictures/after.png" "$pictures/upside-down.png")
+  e2e_log "  pixels apart in $crop: from the mirror image $mirrored, from upside down $upside_down"
+  e2e_check "it shows its mirror image, not itself upside down" \
+    test "${mirrored:-1}" -lt "${upside_down:-0}"
+  keys_stop_lumivo
+}
+e2e_shares_program clipboard_a_turned_picture_flipped_shows_its_mirror_image

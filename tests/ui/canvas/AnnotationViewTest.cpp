@@ -207,9 +207,17 @@ TEST(AnnotationViewTest, SnipPictureTakesTheFillOpacityAndIsMirroredInItsBox)
     EXPECT_GT(pixelAt(plain, { 20, 30 }).red(), 200) << "the picture's left half on the left";
 
     snip.fillStyle = solid(Color::white());
-    snip.isFlippedHorizontally = true;
-    const QImage mirrored = paintedAlone(snip, {}, 1, { 100, 60 });
-    EXPECT_GT(pixelAt(mirrored, { 20, 30 }).blue(), 200) << "mirrored: the right half on the left";
-    EXPECT_GT(pixelAt(mirrored, { 80, 30 }).red(), 200);
-    EXPECT_EQ(pixelAt(mirrored, { 5, 30 }).alpha(), 0) << "cut off by the outline";
+    // Mirrored by Shift+H (turned half round, its corners from the top right), and by its left
+    // handle dragged across the right edge (its turn kept, its corners mirrored as well).
+    Annotation dragged = snip;
+    for (QPointF& corner : dragged.points.edit())
+        corner.setX(100 - corner.x());
+    dragged.isFlippedHorizontally = true;
+    for (const Annotation& mirroredSnip : { mirroredLeftToRight(snip), placed(dragged) }) {
+        const QImage mirrored = paintedAlone(mirroredSnip, {}, 1, { 100, 60 });
+        EXPECT_GT(pixelAt(mirrored, { 20, 30 }).blue(), 200)
+            << "mirrored: the right half on the left, turned " << mirroredSnip.rotation;
+        EXPECT_GT(pixelAt(mirrored, { 80, 30 }).red(), 200) << mirroredSnip.rotation;
+        EXPECT_EQ(pixelAt(mirrored, { 5, 30 }).alpha(), 0) << "cut off by the outline";
+    }
 }

@@ -59,6 +59,18 @@ inline Annotation boxItem(
     return placed(annotation);
 }
 
+// A box item mirrored left to right about its own middle as Shift+H leaves it: its corners
+// mirrored in their order (the first now at the top right), half a turn less its turn, flagged.
+inline Annotation mirroredLeftToRight(Annotation annotation)
+{
+    const double middle = calculateExactBounds(annotation.points).center().x();
+    for (QPointF& corner : annotation.points.edit())
+        corner.setX(middle - (corner.x() - middle));
+    annotation.rotation = 180 - annotation.rotation;
+    annotation.isFlippedHorizontally = !annotation.isFlippedHorizontally;
+    return placed(annotation);
+}
+
 inline Annotation textItem(
     const QString& text, QPointF anchor, double fontSize, ColorStyle color, double rotation = 0)
 {

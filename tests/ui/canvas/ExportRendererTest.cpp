@@ -305,9 +305,9 @@ std::vector<Annotation> mixedSelection()
     items.push_back(textItem(QStringLiteral("Lumivo 24"), { 30, 260 }, 24, solid(Color::white())));
     items.push_back(textItem(QStringLiteral("Turned"), { 190, 265 }, 30,
         gradient(yellow, red, { 0, 0 }, { 1, 0 }), -12));
-    Annotation picture
-        = pictureItem({ 320, 40, 90, 60 }, 30, halvesPicture({ 90, 60 }, Qt::cyan, Qt::magenta));
-    picture.isFlippedHorizontally = true;
+    // Turned by -30° and mirrored by Shift+H: the mirror image turned by 30°.
+    Annotation picture = mirroredLeftToRight(
+        pictureItem({ 320, 40, 90, 60 }, -30, halvesPicture({ 90, 60 }, Qt::cyan, Qt::magenta)));
     picture.cornerRadius = 10;
     picture.thickness = 3;
     picture.borderStyle = solid(green);
