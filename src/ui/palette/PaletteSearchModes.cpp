@@ -80,7 +80,12 @@ std::optional<QString> searchTextForPage(CommandPaletteContent page, const QStri
     const QString prefix = ownPrefix(page);
     if (prefix.isEmpty() || searchText.startsWith(prefix))
         return std::nullopt;
-    const QString rest = searchText.mid(prefixLength(searchText));
+    const qsizetype otherPrefix = prefixLength(searchText);
+    // What was typed for another search page (a command's name, a font, a layer) is no prompt:
+    // the AI page would send it with the prompt typed next.
+    if (page == CommandPaletteContent::ai && otherPrefix > 0)
+        return prefix + u' ';
+    const QString rest = searchText.mid(otherPrefix);
     return rest.isEmpty() ? prefix + u' ' : prefix + rest + u' ';
 }
 

@@ -19,7 +19,8 @@ CommandPaletteContent pageForSearchText(const QString& searchText);
 
 // The text to show when `page` opens on `searchText`; nothing when it stays as it is. The
 // commands, font, layer and AI pages get their prefix and a trailing space (trimmed again on the
-// next turn, see trimmed()); the board page loses any prefix; other pages keep the text.
+// next turn, see trimmed()); the AI page drops a query typed for another search page; the board
+// page loses any prefix; other pages keep the text.
 std::optional<QString> searchTextForPage(CommandPaletteContent page, const QString& searchText);
 
 // Spaces and tabs trimmed from both ends.

@@ -147,9 +147,8 @@ ai_prompt_sent() {
   ai_key_entered_and_prompt_sent
 }
 
-# With the program started: the key entered on the settings page, then "Draw a box" sent from
-# the palette's AI page.
-ai_key_entered_and_prompt_sent() {
+# With the program started: the key entered on the settings page, which is then closed.
+ai_key_entered() {
   # The scroll below is judged done once the screen stops changing for a tenth of a second; the
   # work right after the board opens can hold the program that long, so it is let end first.
   e2e_wait_until 20 e2e_log_has "Longest main-thread block from the board's arrival"
@@ -159,7 +158,14 @@ ai_key_entered_and_prompt_sent() {
   e2e_wait_screen_settled
   ai_click 540 621
   xdotool type --delay 20 "sk-e2e-key"
-  xdotool key Return Escape ctrl+p
+  xdotool key Return Escape
+}
+
+# With the program started: the key entered on the settings page, then "Draw a box" sent from
+# the palette's AI page.
+ai_key_entered_and_prompt_sent() {
+  ai_key_entered
+  xdotool key ctrl+p
   e2e_wait_until 10 e2e_log_has "content: boardSelection"
   xdotool type --delay 40 "i>Draw a box"
   xdotool key Return
@@ -355,5 +361,30 @@ e2e_case_aipage_a_prompt_typed_after_a_click_on_the_page_is_the_one_sent() {
     test "$(ai_prompt_of_request 3)" = "Draw an arrow"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-aipage-typed-after-a-click"
+  keys_stop_lumivo
+}
+
+# The AI page opened by its command from the command page starts with an empty prompt: the words
+# that found the command are not sent with the prompt typed next.
+e2e_case_aipage_the_page_opened_by_its_command_sends_only_the_prompt_typed() {
+  ai_write_slow_answer "$E2E_WORK/ai-quick.json" 100
+  ai_start_server "$E2E_WORK/ai-quick.json" || { e2e_check "the fake service starts" false; return; }
+  ai_start_keyring || { e2e_check "the keyring starts" false; return; }
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  ai_key_entered
+  xdotool key ctrl+p
+  e2e_wait_until 10 e2e_log_has "content: boardSelection"
+  xdotool type --delay 40 ">Generate Annotations"
+  e2e_wait_until 10 e2e_log_has "content: commands"
+  xdotool key Return
+  e2e_check "the command shows the AI page" e2e_wait_until 10 e2e_log_has "content: ai" || return
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-opened-by-its-command"
+  xdotool type --delay 40 "Draw a box"
+  xdotool key Return
+  e2e_check "Return sends a request" \
+    e2e_wait_until 15 test -s "$AI_REQUESTS/request-1.json" || return
+  e2e_check "the prompt sent is the one typed on the page ($(ai_prompt_of_request 1))" \
+    test "$(ai_prompt_of_request 1)" = "Draw a box"
   keys_stop_lumivo
 }

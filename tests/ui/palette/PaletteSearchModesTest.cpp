@@ -46,6 +46,8 @@ TEST(PaletteSearchModesTest, AnOpenedPagePutsItsPrefixBack)
         { Page::fontFamily, QStringLiteral(">abc"), QStringLiteral("f>abc ") },
         { Page::layerSearch, QStringLiteral("i>"), QStringLiteral("l> ") },
         { Page::ai, QStringLiteral("hello"), QStringLiteral("i>hello ") },
+        { Page::ai, QStringLiteral(">Generate"), QStringLiteral("i> ") },
+        { Page::ai, QStringLiteral("f>Serif"), QStringLiteral("i> ") },
         { Page::boardSelection, QStringLiteral("f>abc"), QStringLiteral("abc") },
         { Page::boardSelection, QStringLiteral(">"), QString() },
         { Page::boardSelection, QStringLiteral("abc"), std::nullopt },
