@@ -8,6 +8,7 @@ public:
     using CanvasPanels::CanvasPanels;
 
     bool isUIHovered() const override { return isUIHovered_; }
+    void clearUIHovered() override { setIsUIHovered(false); }
     void setIsUIHovered(bool hovered)
     {
         isUIHovered_ = hovered;

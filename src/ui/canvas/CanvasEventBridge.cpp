@@ -81,10 +81,14 @@ bool CanvasEventBridge::mousePress(const QMouseEvent& event)
     case Qt::LeftButton:
         if (passesPressOn && passesPressOn(point))
             return false;
+        if (handlePress)
+            handlePress();
         start(point);
         changed(event);
         return true;
     case Qt::MiddleButton:
+        if (handlePress)
+            handlePress();
         isMiddleMousePressed_ = true;
         start(point);
         // The canvas switches to its temporary hand tool before the drag reaches it.

@@ -36,6 +36,9 @@ public:
     // A left press at the view point that belongs to the widget below (a text being edited
     // there), and is therefore not taken.
     std::function<bool(QPointF viewPoint)> passesPressOn;
+    // A press of the left or middle button that the bridge takes, before its drag begins: the
+    // pointer is on the canvas view itself.
+    std::function<void()> handlePress;
 
     explicit CanvasEventBridge(Transform toCanvas);
 

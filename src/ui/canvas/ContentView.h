@@ -158,6 +158,7 @@ public:
     void handleDragChanged(const CustomDragValue& value);
     void handleDragEnded(const CustomDragValue& value);
     void handleDoubleTap();
+    void pressedOnCanvas();
     // Ends whatever drag the canvas holds; a drawing still in progress is committed.
     void resetDragState();
     // Ends a drag cut short (the overlay hidden, the focus taken, another board opened, the

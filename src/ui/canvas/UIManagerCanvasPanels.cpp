@@ -61,6 +61,11 @@ bool UIManagerCanvasPanels::isUIHovered() const
     return uiManager_.isUIHovered();
 }
 
+void UIManagerCanvasPanels::clearUIHovered()
+{
+    uiManager_.setIsUIHovered(false);
+}
+
 bool UIManagerCanvasPanels::isUIVisible() const
 {
     return uiManager_.isUIVisible();

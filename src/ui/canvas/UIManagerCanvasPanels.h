@@ -14,6 +14,7 @@ public:
         UIManager& uiManager, CommandPaletteManager& palette, QObject* parent = nullptr);
 
     bool isUIHovered() const override;
+    void clearUIHovered() override;
     bool isUIVisible() const override;
     bool hasFocusedElement() const override;
     void clearFocusedElement() override;

@@ -15,6 +15,9 @@ public:
     using QObject::QObject;
 
     virtual bool isUIHovered() const = 0;
+    // The pointer is off every panel (a press reached the canvas), whatever the panels last
+    // heard: a panel misses the pointer's leave when the overlay was hidden with a button down.
+    virtual void clearUIHovered() = 0;
     virtual bool isUIVisible() const = 0;
     virtual bool hasFocusedElement() const = 0;
     // Takes the keyboard focus from the sidebars and the palette.

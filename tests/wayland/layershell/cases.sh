@@ -71,6 +71,10 @@ ls_stored_text_is() {
     "$CANVAS_STATE" >/dev/null 2>&1
 }
 
+# The stored items' bounds, one line of JSON in paint order.
+ls_stored_bounds() { ls_find_state && jq -c '[.annotations[].bounds | map(map(. + 0))]' "$CANVAS_STATE" 2>/dev/null; }
+ls_stored_bounds_are() { [ "$(ls_stored_bounds)" = "$1" ]; }
+
 # The native window's colour (click-window's) is on the screen at X Y.
 ls_native_drawn_at() { ls_grab && [ "$(ls_pixel "$E2E_WORK/shot.png" "$1" "$2")" = "32,128,64" ]; }
 
@@ -129,6 +133,30 @@ ls_case_overlay_covers_the_output_above_a_native_window() {
   e2e_check "no click on the overlay reached the window below (it had $(ls_native_lines_since "$mark" press), the one through passthrough)" \
     test "$(ls_native_lines_since "$mark" press)" -eq 1
   ds_stop_native_window
+}
+
+# A drag cut short by "lumivo --toggle": the button comes up while the overlay is hidden, so the
+# program never hears it. Shown again, the pointer rests on the right panel and then presses on
+# the canvas: the new rectangle is drawn where the drag went, as after any other hide.
+ls_case_a_drag_after_one_cut_short_by_a_hide_draws_though_the_pointer_crossed_a_panel() {
+  ls_tray_note_told
+  e2e_check "the overlay appears with the keyboard" ls_start_and_wait_for_overlay || return
+  ds_key r
+  ds_input press 500 100
+  ds_input move 550 130
+  ds_input move 600 160
+  e2e_check "lumivo --toggle hides it in the middle of the drag" ls_toggle_to_hidden || return
+  ds_input move 650 180
+  ds_input release
+  e2e_check "lumivo --toggle shows it again" ls_toggle_to_shown || return
+  e2e_check "the rectangle ends where the hide found it" \
+    e2e_wait_until 10 ls_stored_bounds_are '[[[500,100],[100,60]]]'
+  # Over the right panel, then a drag on the canvas from the output's corner.
+  ds_input move 1200 560
+  ds_input move 1220 580
+  ds_drag 0 0 120 90
+  e2e_check "the next drag draws its rectangle from the corner (was $(ls_stored_bounds))" \
+    e2e_wait_until 10 ls_stored_bounds_are '[[[500,100],[100,60]],[[0,0],[120,90]]]'
 }
 
 ls_case_keys_typed_after_a_show_reach_the_overlay() {
