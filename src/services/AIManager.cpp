@@ -384,6 +384,7 @@ void AIManager::failRun(Run& run, const QString& message)
 void AIManager::clearShownState()
 {
     shownRun_ = 0;
+    failureUnseen_ = false;
     setResponseText({});
     publish(errorMessage_, std::optional<QString>(), &AIManager::errorMessageChanged);
     if (!debugMessages_.isEmpty()) {
@@ -405,7 +406,15 @@ void AIManager::reset()
 {
     if (findRun(shownRun_))
         return;
+    // Closed before its answer came, the page would otherwise never say the request failed.
+    if (std::exchange(failureUnseen_, false))
+        return;
     clearShownState();
+}
+
+void AIManager::setPageShown(bool shown)
+{
+    pagesShown_ = std::max(0, pagesShown_ + (shown ? 1 : -1));
 }
 
 void AIManager::cancelCurrentOperation()
@@ -542,4 +551,5 @@ void AIManager::handleError(const QString& message)
     publish(errorMessage_, std::optional<QString>(message), &AIManager::errorMessageChanged);
     setIsProcessing(false);
     setStatusMessage(QStringLiteral("Error occurred"));
+    failureUnseen_ = pagesShown_ == 0;
 }

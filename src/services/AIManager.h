@@ -73,8 +73,11 @@ public:
     // touches the answer, the status or the error.
     void executePrompt(const QString& prompt);
     // Clears the state of a finished request, keeping the prompt. While the shown request is
-    // still under way it changes nothing: a page shown again shows that run as it goes on.
+    // still under way it changes nothing: a page shown again shows that run as it goes on. A
+    // failure that came while no page was shown is kept for the page shown next, once.
     void reset();
+    // The page tells when it comes on screen and when it leaves it.
+    void setPageShown(bool shown);
     // Stops the shown request: before it is sent nothing is sent; once sent, the request is
     // aborted and ends as a failure. Nothing is made of a cancelled answer.
     void cancelCurrentOperation();
@@ -186,6 +189,9 @@ private:
 
     quint64 lastRun_ = 0;
     quint64 shownRun_ = 0; // the run whose progress the page shows; 0 after a clear
+    int pagesShown_ = 0;
+    // The shown run failed while no page was on screen: the user has not read it yet.
+    bool failureUnseen_ = false;
     std::vector<std::unique_ptr<Run>> runs_; // every run under way, oldest first
 };
 

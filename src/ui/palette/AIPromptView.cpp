@@ -145,6 +145,21 @@ void AIPromptView::showEvent(QShowEvent* event)
     for (DisclosureGroup* group : { contextGroup_, annotationsDetails_, debugGroup_ })
         group->setExpanded(false);
     aiManager_.reset();
+    if (!std::exchange(onScreen_, true))
+        aiManager_.setPageShown(true);
+}
+
+void AIPromptView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        leaveScreen();
+}
+
+void AIPromptView::leaveScreen()
+{
+    if (std::exchange(onScreen_, false))
+        aiManager_.setPageShown(false);
 }
 
 void AIPromptView::changeEvent(QEvent* event)

@@ -18,8 +18,9 @@ class StreamingTextView;
 // During and after one: the prompt with Retry, the status, the screenshot sent, the context
 // sent, the streamed answer with Copy and Cancel, and the debug lines. Everything shown comes
 // from the manager; the page changes it only through reset(), executePrompt() and
-// cancelCurrentOperation(). Every text of the manager is shown as plain text. Each time it is
-// shown it resets the manager and closes its disclosure groups. Main thread only.
+// cancelCurrentOperation(), and tells it when it comes on screen and leaves it. Every text of
+// the manager is shown as plain text. Each time it is shown it resets the manager and closes
+// its disclosure groups. Main thread only.
 class AIPromptView : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -63,8 +65,12 @@ private:
     void refreshResponseSection();
     void refreshDebugLines();
 
+    // Leaves the manager's count of pages on screen.
+    void leaveScreen();
+
     AIManager& aiManager_;
     std::function<void(const QString&)> setPromptInput_;
+    bool onScreen_ = false;
     QScrollArea* scroll_ = nullptr;
     QWidget* guidance_ = nullptr;
     QWidget* run_ = nullptr;

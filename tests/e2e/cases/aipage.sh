@@ -388,3 +388,53 @@ e2e_case_aipage_the_page_opened_by_its_command_sends_only_the_prompt_typed() {
     test "$(ai_prompt_of_request 1)" = "Draw a box"
   keys_stop_lumivo
 }
+
+# The red of the page's error texts and signs, counted over the page below its prompt.
+ai_red_pixels_on_page() { e2e_pixels 350 140 580 420 | grep -ci '#FF3B30'; }
+ai_failure_shown() { [ "$(ai_red_pixels_on_page)" -ge 30 ]; }
+
+# ai_page_shown_again: Ctrl+P and "i>": the AI page shown again once the palette was closed.
+ai_page_shown_again() {
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+p
+  e2e_wait_until 10 e2e_log_has_since "$mark" "content: boardSelection"
+  xdotool type --delay 40 "i>"
+  e2e_wait_until 10 e2e_log_has_since "$mark" "content: ai"
+  e2e_wait_screen_settled
+}
+
+e2e_case_aipage_a_failure_that_comes_while_the_palette_is_closed_is_shown_when_it_opens() {
+  # Refused, the rate-limit answer ending 3 s after its headers; then an answer that comes once
+  # another board is open.
+  jq -n '{status: 429, delayMs: 1500, headers: ["Content-Type: application/json"], chunks: [
+    "{\"type\":\"error\",", "\"error\":{\"type\":\"rate_limit_error\",",
+    "\"message\":\"Rate limited\"}}"]}' >"$E2E_WORK/ai-429.json"
+  ai_write_slow_answer "$E2E_WORK/ai-slower.json" 1500
+  ai_prompt_sent "$E2E_WORK/ai-429.json" "$E2E_WORK/ai-slower.json" || return
+  xdotool key Escape
+  e2e_check "the request fails while the palette is closed" \
+    e2e_wait_until 20 e2e_log_has "ERROR: API request failed: HTTP 429"
+  ai_page_shown_again
+  e2e_screenshot "$E2E_MODE-aipage-failed-while-closed"
+  e2e_check "the page shown again says the request failed" ai_failure_shown
+  xdotool key Escape
+  ai_page_shown_again
+  e2e_check "once read, the page starts afresh" test "$(ai_red_pixels_on_page)" -eq 0
+
+  xdotool key Escape ctrl+n
+  e2e_wait_until 10 bash -c "[ \$(jq length '$E2E_CONFIG/boards.json') = 2 ]"
+  ai_page_shown_again
+  xdotool type --delay 40 "Draw a box"
+  xdotool key Return
+  e2e_check "the second request is sent" \
+    e2e_wait_until 15 test -s "$AI_REQUESTS/request-2.json"
+  xdotool key Escape alt+Left
+  e2e_check "its answer comes while another board is open" \
+    e2e_wait_until 20 e2e_log_has "ERROR: The board the prompt was sent from"
+  ai_page_shown_again
+  e2e_screenshot "$E2E_MODE-aipage-board-left-while-closed"
+  e2e_check "the page shown again says nothing was added" ai_failure_shown
+  e2e_check "nothing was drawn" ai_rectangles_are 0
+  keys_stop_lumivo
+}
