@@ -45,6 +45,7 @@ void HttpLineStream::post(
 
 void HttpLineStream::abort()
 {
+    aborted_ = true;
     if (reply_)
         reply_->abort(); // finishes at once with OperationCanceledError
 }
@@ -104,7 +105,7 @@ void HttpLineStream::replyFinished()
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        fail({ FailureKind::transport, reply->errorString(), status_, {} });
+        fail({ FailureKind::transport, transportDescription(*reply), status_, {} });
         return;
     }
     QList<QByteArray> lines;
@@ -119,6 +120,17 @@ void HttpLineStream::replyFinished()
     reply->deleteLater();
     if (callbacks_.finished)
         callbacks_.finished();
+}
+
+QString HttpLineStream::transportDescription(const QNetworkReply& reply) const
+{
+    // The transfer time-out ends a reply the way abort() does; the library's words would tell
+    // the user of a cancel they never asked for.
+    if (reply.error() == QNetworkReply::OperationCanceledError && !aborted_) {
+        return QStringLiteral("The service sent nothing for %1 s")
+            .arg(limits_.transferTimeoutMs / 1000.0);
+    }
+    return reply.errorString();
 }
 
 void HttpLineStream::fail(Failure failure)

@@ -64,6 +64,8 @@ private:
     void readAvailable();
     void replyFinished();
     void fail(Failure failure);
+    // What the user is told of a transfer that failed.
+    QString transportDescription(const QNetworkReply& reply) const;
 
     Limits limits_;
     Callbacks callbacks_;
@@ -72,5 +74,7 @@ private:
     qint64 received_ = 0;
     int status_ = 0;
     bool headersSeen_ = false;
+    // abort() was asked: a cancel, not a time-out, ends the transfer.
+    bool aborted_ = false;
     QByteArray errorBody_;
 };

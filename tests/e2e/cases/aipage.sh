@@ -438,3 +438,16 @@ e2e_case_aipage_a_failure_that_comes_while_the_palette_is_closed_is_shown_when_i
   e2e_check "nothing was drawn" ai_rectangles_are 0
   keys_stop_lumivo
 }
+
+e2e_case_aipage_an_answer_that_stops_coming_is_told_as_a_time_out() {
+  # One piece of text, then the connection held open without a byte more.
+  ai_write_stalled_answer "$E2E_WORK/ai-stalled.json"
+  ai_prompt_sent "$E2E_WORK/ai-stalled.json" || return
+  xdotool key Escape
+  e2e_check "the run ends after the service's silence, told as such" \
+    e2e_wait_until 90 e2e_log_has "ERROR: API request failed: The service sent nothing for 60 s"
+  e2e_check "not as a cancel the user never asked for" e2e_log_lacks "Operation canceled"
+  ai_page_shown_again
+  e2e_screenshot "$E2E_MODE-aipage-timed-out"
+  keys_stop_lumivo
+}
