@@ -3,6 +3,7 @@
 #include "commands/SketchLayers_Internal.h"
 #include "commands/SketchStyle.h"
 #include "models/Annotation.h"
+#include "utils/AnnotationGeometry.h"
 #include "utils/TextFont.h"
 
 #include <QFontInfo>
@@ -205,6 +206,15 @@ void buildSketchBitmapLayer(SketchJson& layer, const Annotation& annotation,
     const SketchLayers::ImageMap& imageMap)
 {
     layer.set("_class", "bitmap");
+    // A shape's outline carries its mirror, a picture's content cannot: a mirrored picture is
+    // written mirrored by the layer's flags and turned as the canvas draws it, else it arrives
+    // half a turn round instead of mirrored.
+    if (annotation.isFlippedHorizontally || annotation.isFlippedVertically) {
+        layer.set("isFlippedHorizontal", annotation.isFlippedHorizontally);
+        layer.set("isFlippedVertical", annotation.isFlippedVertically);
+        const double turn = std::remainder(pictureContentTurn(annotation), 360.0);
+        layer.set("rotation", turn == 0 ? 0.0 : -turn);
+    }
     layer.set("clippingMask", "{{0, 0}, {1, 1}}");
     layer.set("fillReplacesImage", false);
     layer.set("intendedDPI", 144);

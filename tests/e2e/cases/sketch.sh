@@ -120,3 +120,70 @@ e2e_case_saving_a_board_with_a_large_picture_as_sketch_leaves_the_keys_answered(
   e2e_check "the overlay is shown again" e2e_wait_until 30 e2e_overlay_shown
   keys_stop_lumivo
 }
+
+# One board "Mirrors" at the root holding two pictures of 120 × 80, side by side, unturned.
+sketch_write_two_pictures() {
+  local id=6B1C2D3E-0000-4000-8000-0000000000C1
+  local board="$E2E_CONFIG/boards/$id"
+  mkdir -p "$board/Images"
+  local picture="$E2E_WORK/sketch-mirror.png"
+  convert -size 120x80 xc:'#2060E0' -fill '#E02020' -draw 'rectangle 0,0 44,29' -depth 8 "png:$picture"
+  local image_id
+  image_id=$(sha256sum "$picture" | cut -d' ' -f1)
+  cp "$picture" "$board/Images/$image_id.png"
+  printf '[{"createdAt":700000000,"id":"%s","name":"Mirrors","path":""}]\n' "$id" \
+    >"$E2E_CONFIG/boards.json"
+  local solid='{"color":{"red":0,"green":0,"blue":0,"opacity":1}}' items=() x
+  for x in 400 800; do
+    items+=("$(printf '{"id":"11111111-2222-4333-8444-5555555555%s","type":"snip","fillStyle":%s,"borderStyle":%s,"points":[[%s,200],[%s,200],[%s,280],[%s,280]],"thickness":0,"cornerRadius":0,"bounds":[[%s,200],[120,80]],"filled":true,"fontWeight":"regular","backgroundImageID":"%s"}' \
+      "C$((x / 400))" "$solid" "$solid" "$x" "$((x + 120))" "$((x + 120))" "$x" "$x" "$image_id")")
+  done
+  printf '{"annotations":[%s,%s],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+    "${items[0]}" "${items[1]}" >"$board/state.json"
+  SKETCH_STATE="$board/state.json"
+}
+# A jq function: whether an angle in degrees is ANGLE, a whole number of turns aside.
+SKETCH_NEAR='def near($angle): (. - $angle) / 360 | . - round | fabs < 0.00003;'
+sketch_item_is() { jq -e ".annotations[$1] as \$a | $2" "$SKETCH_STATE" >/dev/null 2>&1; }
+
+# Two pictures mirrored with Shift+H, the second turned by 30° first, saved as a Sketch document:
+# each picture layer is written mirrored left to right and turned as the canvas shows it (the
+# first not turned, the second turned by 30° the other way, as a mirror of a 30° turn is), not
+# as the same picture turned upside down.
+e2e_case_a_mirrored_picture_saved_as_sketch_stays_mirrored() {
+  mkdir -p "$E2E_CONFIG"
+  printf '{"save_as_sketch": {"key": "K", "modifiers": ["command", "option"]}}\n' \
+    >"$E2E_CONFIG/keybindings.json"
+  sketch_write_two_pictures
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  xdotool key v
+  xdotool mousemove 460 240 click 1
+  xdotool key shift+h
+  e2e_check "Shift+H mirrors the first picture" \
+    e2e_wait_until 10 sketch_item_is 0 '$a.isFlippedHorizontally'
+  xdotool mousemove 860 240 click 1
+  xdotool key ctrl+super+alt+1
+  e2e_check "Ctrl+Super+Alt+1 turns the second by 30°" \
+    e2e_wait_until 10 sketch_item_is 1 '($a.rotation - 30 | fabs) < 0.01'
+  xdotool key shift+h
+  e2e_check "Shift+H mirrors it" e2e_wait_until 10 sketch_item_is 1 '$a.isFlippedHorizontally'
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-sketch-mirrored-pictures"
+  xdotool key ctrl+alt+k
+  e2e_check "the save dialog opens" e2e_wait_until 10 sketch_dialog_shown || return
+  local target="$E2E_HOME/mirrors"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$target"
+  xdotool key Return
+  e2e_check "the archive is written" e2e_wait_until 10 test -s "$target.sketch"
+  local layers
+  layers=$(unzip -p "$target.sketch" 'pages/*' | jq -c '[.layers[0].layers[]
+    | {flipped: .isFlippedHorizontal, upsideDown: .isFlippedVertical, rotation}]')
+  e2e_log "  picture layers: $layers"
+  e2e_check "the first is mirrored left to right, not turned" \
+    jq -e "$SKETCH_NEAR"' .[0] | .flipped and (.upsideDown | not) and (.rotation | near(0))' <<<"$layers"
+  e2e_check "the second is mirrored left to right and turned by 30° the other way" \
+    jq -e "$SKETCH_NEAR"' .[1] | .flipped and (.upsideDown | not) and (.rotation | near(30))' <<<"$layers"
+  e2e_check "the overlay is shown again" e2e_wait_until 30 e2e_overlay_shown
+  keys_stop_lumivo
+}
