@@ -2,6 +2,7 @@
 
 #include "ui/widgets/ToolbarButton.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -176,15 +177,27 @@ void ColorTextRow::modelChanged()
     }
 }
 
+std::optional<ColorTextRow::TextField> ColorTextRow::fieldOf(const QObject* object) const
+{
+    for (const auto& [field, edit] : fields_) {
+        if (edit == object)
+            return field;
+    }
+    return std::nullopt;
+}
+
 bool ColorTextRow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        // The field left hears of it when the field reached (by a click or Tab) already has
+        // the focus: that one is marked first, or the change of the leave would take the
+        // focus off it again and the keys typed next would go nowhere.
+        if (const auto reached = fieldOf(QApplication::focusWidget()))
+            model_.setFocused(*reached, true);
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        for (const auto& [field, edit] : fields_) {
-            if (edit == watched) {
-                model_.setFocused(field, event->type() == QEvent::FocusIn);
-                break;
-            }
-        }
+        if (const auto field = fieldOf(watched))
+            model_.setFocused(*field, event->type() == QEvent::FocusIn);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class QHBoxLayout;
 class QLineEdit;
@@ -36,6 +37,8 @@ private:
     void buildFields();
     QLineEdit* makeField(TextField field, int width, QWidget* parent);
     QWidget* makeOpacityGroup(QWidget* parent);
+    // The text of the row's field that is this object; none for any other.
+    std::optional<TextField> fieldOf(const QObject* object) const;
     void modelChanged();
 
     ColorSelectorModel& model_;

@@ -303,3 +303,42 @@ e2e_case_colour_page_format_menu_reads_in_the_light_appearance() {
   keys_stop_lumivo
 }
 e2e_shares_program colour_page_format_menu_reads_in_the_light_appearance
+
+# Numbers typed into the RGB fields one after the other, the second field reached by a click and
+# the third by Tab, without Return between them: each field keeps the keys once it has the
+# focus, and the stored colour takes all three numbers. Before, the field left took the focus
+# off the one reached, and what was typed next went nowhere.
+e2e_case_colour_page_fields_reached_by_a_click_or_tab_take_the_keys() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key super+alt+b r
+  canvas_drag 300 300 360 340 420 380
+  e2e_check "a blue rectangle is stored" e2e_wait_until 10 colorpage_border_is 0 "0,122,255"
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared"
+  e2e_wait_screen_settled
+  xdotool mousemove "$colorpage_format_x" "$colorpage_text_row_y" click 1
+  e2e_wait_screen_settled
+  xdotool key Down Down Return
+  e2e_wait_screen_settled
+  xdotool mousemove "$colorpage_red_x" "$colorpage_text_row_y" click 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 10
+  e2e_check "the red field takes 10" e2e_wait_until 10 colorpage_border_is 0 "10,122,255"
+  xdotool mousemove $((colorpage_red_x + 34)) "$colorpage_text_row_y" click 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 20
+  e2e_check "the green field, clicked, takes 20" \
+    e2e_wait_until 10 colorpage_border_is 0 "10,20,255"
+  xdotool key Tab ctrl+a
+  xdotool type --delay 40 30
+  xdotool key Return
+  e2e_check "the blue field, reached by Tab, takes 30" \
+    e2e_wait_until 10 colorpage_border_is 0 "10,20,30"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-colourpage-fields-typed-in-turn"
+  xdotool key Escape
+  keys_stop_lumivo
+}
+e2e_shares_program colour_page_fields_reached_by_a_click_or_tab_take_the_keys
