@@ -120,8 +120,14 @@ void ZoomSection::update()
     // The offsets can be edited only while zoomed: their fields are made again when that changes.
     if (zoom_->isEnabled() != offsetsEnabled_) {
         offsetsEnabled_ = zoom_->isEnabled();
-        delete offsetX_;
-        delete offsetY_;
+        // The change may come from a number typed into one of them, whose key press is not
+        // over yet: they go once it is.
+        for (DraggableField* field : { offsetX_, offsetY_ }) {
+            if (field) {
+                field->hide();
+                field->deleteLater();
+            }
+        }
         offsetX_ = makeOffsetField(true, offsetsEnabled_);
         offsetY_ = makeOffsetField(false, offsetsEnabled_);
     } else {
