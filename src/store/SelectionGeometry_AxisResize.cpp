@@ -101,12 +101,30 @@ NewSize newSize(double width, double height, AxisEdge edge, double t, bool propo
     return size;
 }
 
-// A displacement along an axis of a mirrored snapshot points the other way.
-double signedDisplacement(const Annotation& original, AxisEdge edge, double t)
+// The unit vector along a side of an item's turned box, pointing the way the side runs: the
+// stored turn's axis, exact where the corners are rounded, turned round when the side runs
+// against it; the side's own direction when the stored turn does not lie along it at all.
+QPointF axisOfSide(QPointF side, QPointF turnedAxis)
 {
-    const bool mirrored
-        = isWidthEdge(edge) ? original.isFlippedHorizontally : original.isFlippedVertically;
-    return mirrored ? -t : t;
+    const double along = dot(side, turnedAxis);
+    if (!std::isfinite(along) || std::abs(along) < 0.5 * length(side))
+        return unit(side);
+    return along < 0 ? -turnedAxis : turnedAxis;
+}
+
+// The turn of an unmirrored shape's corners: the direction from its first corner to its second.
+double turnOfCorners(const std::array<QPointF, 4>& corners)
+{
+    const QPointF side = corners[1] - corners[0];
+    return normalizedDegrees(std::atan2(side.y(), side.x()) * 180 / std::numbers::pi);
+}
+
+// The turn, changed by whole half turns, nearest to the wanted one: the stored turn keeps its
+// exact value when it already agrees with the corners.
+double turnAgreeingWith(double turn, double wanted)
+{
+    const double apart = std::abs(normalizedDegrees(turn - wanted + 180) - 180);
+    return apart > 90 ? normalizedDegrees(turn + 180) : turn;
 }
 
 // The four corners of the box that keeps the side through fixedCenter, listed as the top-left,
@@ -153,7 +171,6 @@ void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, Ax
     // A shape drawn from fewer than four points has no turned corners to move.
     if (traitsOf(original.type).isDrawnAsBox && original.points.size() < 4)
         return;
-    t = signedDisplacement(original, edge, t);
     const std::vector<QPointF>& box = original.obbPoints;
     const QPointF widthAxis = unit(box[1] - box[0]);
     const QPointF heightAxis = unit(box[3] - box[0]);
@@ -185,17 +202,23 @@ void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, Ax
         break;
     }
 
+    const bool flipped = size.widthFlipped || size.heightFlipped;
+    annotation.rotation
+        = normalizedDegrees(normalizedDegrees(original.rotation) + (flipped ? 180.0 : 0.0));
     if (traitsOf(original.type).isDrawnAsBox && original.points.size() == 4) {
         annotation.points.assign(corners.begin(), corners.end());
+        // An unmirrored picture is drawn at the stored turn, so it must be its corners' turn. A
+        // plain handle dragged across keeps the turn while it reverses the corners, leaving it
+        // half a turn from them; dragged back across here, the half turn added above would draw
+        // the picture upside down. (A mirrored one follows its corners whatever its turn.)
+        if (!annotation.isFlippedHorizontally && !annotation.isFlippedVertically)
+            annotation.rotation = turnAgreeingWith(annotation.rotation, turnOfCorners(corners));
     } else {
         // A stroke keeps its own points; they follow the box.
         annotation.points.clear();
         for (QPointF point : original.points)
             annotation.points.push_back(mappedIntoBox(point, box, corners));
     }
-    const bool flipped = size.widthFlipped || size.heightFlipped;
-    annotation.rotation
-        = normalizedDegrees(normalizedDegrees(original.rotation) + (flipped ? 180.0 : 0.0));
     if (scalesProperties) {
         const double factor = std::max(ratio(size.width, oldWidth), ratio(size.height, oldHeight));
         annotation.thickness = AnnotationLimits::boundedLineWidth(factor * original.thickness);
@@ -213,7 +236,6 @@ void resizeTextAlongEdge(Annotation& annotation, const Annotation& original, Axi
 {
     if (!annotation.textProperties || original.obbPoints.size() < 4)
         return;
-    t = signedDisplacement(original, edge, t);
     const QRectF oldBox = original.bounds.normalized();
     const double oldFontSize
         = original.textProperties ? original.textProperties->fontSize : fallbackFontSize;
@@ -393,15 +415,18 @@ void SelectionGeometry::handleAnnotationResize(QPointF translation, const Gestur
         || snapshot == board_.originalAnnotations().end())
         return;
     const Annotation original = *snapshot;
+    if (original.obbPoints.size() < 4)
+        return;
 
-    // The displacement along the item's own width and height axes.
+    // The displacement along the item's own width and height axes, pointing the way its turned
+    // corners run rather than the way its stored turn and mirror flags say: the ways of
+    // mirroring an item store turns half a turn apart, and the corners are where its handles are.
+    const std::vector<QPointF>& box = original.obbPoints;
     const double angle = normalizedDegrees(original.rotation) * std::numbers::pi / 180;
-    double along = std::cos(angle) * translation.x() + std::sin(angle) * translation.y();
-    double across = std::cos(angle) * translation.y() - std::sin(angle) * translation.x();
-    if (original.isFlippedHorizontally != original.isFlippedVertically) {
-        along = -along;
-        across = -across;
-    }
+    const QPointF turnedWidthAxis(std::cos(angle), std::sin(angle));
+    const QPointF turnedHeightAxis(-std::sin(angle), std::cos(angle));
+    const double along = dot(translation, axisOfSide(box[1] - box[0], turnedWidthAxis));
+    const double across = dot(translation, axisOfSide(box[3] - box[0], turnedHeightAxis));
     const bool proportional = gesture.isShiftKeyPressed() || gesture.isControlKeyPressed();
     const bool scalesProperties = gesture.isControlKeyPressed();
     const auto resizeAlong

@@ -228,4 +228,50 @@ TEST_F(AxisResizeTest, AFlatBoxKeepsItsFlatAxisUnscaled)
     }
 }
 
+// Each way of mirroring leaves another stored turn for the same corners; a side dragged outward
+// grows the item all the same.
+TEST_F(AxisResizeTest, EveryMirroredItemsSidesFollowThePointer)
+{
+    // Mirrored by a plain handle dragged across, then turned: the corners reversed, the turn kept.
+    Annotation byHandle = turnedRectangle(100, 40, 30);
+    byHandle.points
+        = { byHandle.points[1], byHandle.points[0], byHandle.points[3], byHandle.points[2] };
+    byHandle.isFlippedHorizontally = true;
+    byHandle.obbPoints = calculateOBBPoints(byHandle);
+    Annotation text;
+    text.type = AnnotationType::text;
+    text.points = { { 0, 0 } };
+    text.rotation = 30;
+    TextProperties properties;
+    properties.text = QStringLiteral("Hello");
+    properties.fontSize = 20;
+    properties.width = 100;
+    properties.height = 40;
+    text.textProperties = properties;
+    text.bounds = QRectF(0, 0, 100, 40);
+    Annotation textLeftToRight = text;
+    textLeftToRight.isFlippedHorizontally = true;
+    textLeftToRight.obbPoints = calculateOBBPoints(textLeftToRight);
+    Annotation textTopToBottom = text;
+    textTopToBottom.isFlippedVertically = true;
+    textTopToBottom.obbPoints = calculateOBBPoints(textTopToBottom);
+
+    for (const Annotation& mirrored : { byHandle, textLeftToRight, textTopToBottom }) {
+        for (ResizeHandle handle : { ResizeHandle::right, ResizeHandle::top }) {
+            place(mirrored);
+            const std::vector<QPointF>& box = mirrored.obbPoints;
+            const bool right = handle == ResizeHandle::right;
+            const QPointF side = right ? (box[1] + box[2]) / 2 : (box[0] + box[1]) / 2;
+            const QPointF opposite = right ? (box[0] + box[3]) / 2 : (box[2] + box[3]) / 2;
+            const QPointF outward = (side - opposite) / distance(side, opposite);
+            resize(mirrored, handle, outward * 20);
+            const std::vector<QPointF>& grown = item(mirrored).obbPoints;
+            EXPECT_NEAR(distance(grown[0], grown[1]), right ? 120 : 100, 0.05)
+                << int(mirrored.type) << " " << int(handle);
+            EXPECT_NEAR(distance(grown[0], grown[3]), right ? 40 : 60, 0.05)
+                << int(mirrored.type) << " " << int(handle);
+        }
+    }
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 # End-to-end cases of the move tool's gestures on the selection, with real pointer input: the
 # box's corner and edge handles resize (edges snapping to other items; with Super+Alt, the control
-# key, in proportion), the ring outside a corner turns, a turned item's own side handle resizes
-# along its axis, a marquee selects what it touches, and Backspace or the forward Delete key
+# key, in proportion), the ring outside a corner turns, a turned item's own handles resize along its
+# axes (mirrored or not), a marquee selects what it touches, and Backspace or the forward Delete key
 # deletes the selection. Each reads the board's stored state.
 
 # handles_item_is INDEX JQ: the stored item at INDEX passes the jq test, with the item as $a.
@@ -232,6 +232,64 @@ e2e_case_a_turned_items_own_side_handle_resizes_along_its_axis() {
   keys_stop_lumivo
 }
 e2e_shares_program a_turned_items_own_side_handle_resizes_along_its_axis
+
+# handles_turned_side SIDE: "X Y TX TY FX FY" for the turned item's side that faces most to the
+# right (SIDE right) or most upward (SIDE top) on the screen: its middle, the point 100 further out
+# along the item's own axis, and the middle of the opposite side.
+handles_turned_side() {
+  jq -r --arg side "$1" '.annotations[0].obbPoints as $o
+    | [range(0; 4) | [($o[.][0] + $o[(. + 1) % 4][0]) / 2, ($o[.][1] + $o[(. + 1) % 4][1]) / 2]] as $m
+    | [range(0; 4) | $m[.] as $s | $m[(. + 2) % 4] as $f
+        | ([$s[0] - $f[0], $s[1] - $f[1]] | (.[0] * .[0] + .[1] * .[1] | sqrt) as $l | [.[0] / $l, .[1] / $l])
+        | {s: $s, f: $f, u: .}]
+    | (if $side == "right" then max_by(.u[0]) else min_by(.u[1]) end)
+    | [.s[0], .s[1], .s[0] + 100 * .u[0], .s[1] + 100 * .u[1], .f[0], .f[1]] | map(round) | join(" ")' \
+    "$CANVAS_STATE"
+}
+# handles_turned_box_is WIDTH HEIGHT FX FY: the turned box has those sides (either way round,
+# within 2) and one of its sides has its middle within 2 of (FX, FY).
+handles_turned_box_is() {
+  handles_item_is 0 "\$a.obbPoints as \$o
+    | [range(0; 4) | [(\$o[.][0] + \$o[(. + 1) % 4][0]) / 2, (\$o[.][1] + \$o[(. + 1) % 4][1]) / 2]] as \$m
+    | ([\$o[1][0] - \$o[0][0], \$o[1][1] - \$o[0][1]] | (.[0] * .[0] + .[1] * .[1]) | sqrt) as \$w
+    | ([\$o[3][0] - \$o[0][0], \$o[3][1] - \$o[0][1]] | (.[0] * .[0] + .[1] * .[1]) | sqrt) as \$h
+    | ([\$w, \$h] | sort) as \$sides | ([$1, $2] | sort) as \$want
+    | (\$sides[0] - \$want[0] | fabs) < 2 and (\$sides[1] - \$want[1] | fabs) < 2
+      and any(\$m[]; (.[0] - $3 | fabs) < 2 and (.[1] - $4 | fabs) < 2)"
+}
+
+# A rectangle mirrored by dragging its left handle across its right side, then turned: its own
+# turned handles still move their sides with the pointer, outward growing it.
+e2e_case_a_mirrored_then_turned_items_own_handles_follow_the_pointer() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  handles_rectangle 300 200 550 300
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key v
+  xdotool mousemove 300 220 click 1
+  handles_drag 300 250 800 250
+  e2e_check "the left handle dragged across its right side mirrors it, 250 wide" \
+    e2e_wait_until 10 handles_item_is 0 \
+    '$a.isFlippedHorizontally == true and $a.bounds == [[550, 200], [250, 100]]'
+  xdotool key ctrl+super+alt+1
+  e2e_check "the rectangle is turned by 30 degrees" \
+    e2e_wait_until 10 handles_item_is 0 '($a.rotation - 30 | fabs) < 0.01 or ($a.rotation - 210 | fabs) < 0.01'
+  local x y tx ty fx fy
+  read -r x y tx ty fx fy <<<"$(handles_turned_side right)"
+  e2e_log "  the side on the right at $x, $y dragged out to $tx, $ty; the other side at $fx, $fy"
+  handles_drag "$x" "$y" "$tx" "$ty"
+  e2e_check "the side on the right moves out with the pointer: 350 wide, the other side kept" \
+    e2e_wait_until 10 handles_turned_box_is 350 100 "$fx" "$fy"
+  e2e_log "  stored: $(handles_item 0)"
+  read -r x y tx ty fx fy <<<"$(handles_turned_side top)"
+  e2e_log "  the side at the top at $x, $y dragged out to $tx, $ty; the other side at $fx, $fy"
+  handles_drag "$x" "$y" "$tx" "$ty"
+  e2e_check "the side at the top moves out with the pointer: 200 high, the other side kept" \
+    e2e_wait_until 10 handles_turned_box_is 350 200 "$fx" "$fy"
+  e2e_log "  stored: $(handles_item 0)"
+  e2e_screenshot "$E2E_MODE-mirrored-turned-handles"
+  keys_stop_lumivo
+}
+e2e_shares_program a_mirrored_then_turned_items_own_handles_follow_the_pointer
 
 e2e_case_a_marquee_over_two_of_three_items_then_backspace_leaves_the_third() {
   e2e_check "the overlay appears with the focus" canvas_start || return
