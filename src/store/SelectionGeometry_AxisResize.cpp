@@ -112,21 +112,6 @@ QPointF axisOfSide(QPointF side, QPointF turnedAxis)
     return along < 0 ? -turnedAxis : turnedAxis;
 }
 
-// The turn of an unmirrored shape's corners: the direction from its first corner to its second.
-double turnOfCorners(const std::array<QPointF, 4>& corners)
-{
-    const QPointF side = corners[1] - corners[0];
-    return normalizedDegrees(std::atan2(side.y(), side.x()) * 180 / std::numbers::pi);
-}
-
-// The turn, changed by whole half turns, nearest to the wanted one: the stored turn keeps its
-// exact value when it already agrees with the corners.
-double turnAgreeingWith(double turn, double wanted)
-{
-    const double apart = std::abs(normalizedDegrees(turn - wanted + 180) - 180);
-    return apart > 90 ? normalizedDegrees(turn + 180) : turn;
-}
-
 // The four corners of the box that keeps the side through fixedCenter, listed as the top-left,
 // top-right, bottom-right and bottom-left of the box in its own frame when nothing flipped.
 std::array<QPointF, 4> cornerPointsForEdge(QPointF fixedCenter, QPointF halfFixedEdge,
@@ -207,12 +192,8 @@ void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, Ax
         = normalizedDegrees(normalizedDegrees(original.rotation) + (flipped ? 180.0 : 0.0));
     if (traitsOf(original.type).isDrawnAsBox && original.points.size() == 4) {
         annotation.points.assign(corners.begin(), corners.end());
-        // An unmirrored picture is drawn at the stored turn, so it must be its corners' turn. A
-        // plain handle dragged across keeps the turn while it reverses the corners, leaving it
-        // half a turn from them; dragged back across here, the half turn added above would draw
-        // the picture upside down. (A mirrored one follows its corners whatever its turn.)
-        if (!annotation.isFlippedHorizontally && !annotation.isFlippedVertically)
-            annotation.rotation = turnAgreeingWith(annotation.rotation, turnOfCorners(corners));
+        // Dragged back across, a plain handle's mirror would otherwise show upside down.
+        annotation.rotation = turnAlongFirstSide(annotation, annotation.rotation);
     } else {
         // A stroke keeps its own points; they follow the box.
         annotation.points.clear();

@@ -173,6 +173,8 @@ void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
             else
                 point.setY(mirrored(point.y(), line));
         }
+        // Undoing a plain handle's mirror, whose turn was kept, would otherwise show upside down.
+        annotation.rotation = turnAlongFirstSide(annotation, annotation.rotation);
         annotation.bounds = calculateBounds(annotation, board_.textMeasurer());
         annotation.obbPoints = calculateOBBPoints(annotation);
     };

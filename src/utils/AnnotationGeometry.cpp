@@ -174,6 +174,20 @@ double pictureContentTurn(const Annotation& annotation)
     return horizontal != vertical ? turn + 180 : turn;
 }
 
+double turnAlongFirstSide(const Annotation& annotation, double turn)
+{
+    if (annotation.isFlippedHorizontally || annotation.isFlippedVertically
+        || !traitsOf(annotation.type).isDrawnAsBox || annotation.points.size() != 4
+        || !std::isfinite(turn))
+        return turn;
+    const QPointF side = annotation.points[1] - annotation.points[0];
+    if (side.x() == 0 && side.y() == 0)
+        return turn;
+    const double sideTurn = std::atan2(side.y(), side.x()) * 180 / std::numbers::pi;
+    const double apart = std::abs(normalizedDegrees(turn - sideTurn + 180) - 180);
+    return apart > 90 ? normalizedDegrees(turn + 180) : turn;
+}
+
 void translateAnnotation(Annotation& annotation, QPointF offset)
 {
     for (QPointF& point : annotation.points.edit())

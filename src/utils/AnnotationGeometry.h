@@ -67,6 +67,13 @@ void calculateOBBPointsInto(const Annotation& annotation, std::vector<QPointF>& 
 // when mirrored left to right.
 double pictureContentTurn(const Annotation& annotation);
 
+// The turn to store for an unmirrored item whose points are its four corners: the given turn,
+// or half a turn from it, whichever lies along the side from its first corner to its second.
+// Such a picture is drawn at its stored turn; a plain handle dragged across an item keeps its
+// turn while it reverses the corners, so the mirror that undoes it must not trust the turn.
+// Other items, and mirrored ones, keep the given turn.
+double turnAlongFirstSide(const Annotation& annotation, double turn);
+
 // Moves the item's points, bounds and turned corners by the offset.
 void translateAnnotation(Annotation& annotation, QPointF offset);
 

@@ -242,3 +242,47 @@ e2e_case_clipboard_a_turned_picture_flipped_shows_its_mirror_image() {
   keys_stop_lumivo
 }
 e2e_shares_program clipboard_a_turned_picture_flipped_shows_its_mirror_image
+
+# A picture mirrored by dragging its left handle across its right side, then mirrored back with
+# Shift+H, shows itself again as it was pasted, not upside down.
+e2e_case_clipboard_a_picture_mirrored_by_its_handle_and_back_by_shift_h_shows_upright() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local picture="$E2E_HOME/upright.png" pictures=$E2E_WORK/upright-picture crop
+  mkdir -p "$pictures"
+  convert -size 160x100 xc:'#2060E0' -fill '#E02020' -draw 'rectangle 0,0 59,39' \
+    -fill white -draw 'rectangle 70,20 84,80' -draw 'rectangle 70,20 110,32' \
+    -draw 'rectangle 70,44 100,54' "$picture"
+  clip_offer image/png "$picture"
+  e2e_check "the clipboard offers the picture" e2e_wait_until 10 clip_offers_png || return
+  xdotool mousemove 640 400 key ctrl+v
+  e2e_check "a picture item is stored" e2e_wait_until 10 clip_last_item_is '$a.type == "snip"'
+  e2e_stop "$CLIP_PID"
+  xdotool key v
+  xdotool mousemove 640 400 click 1
+  e2e_wait_screen_settled
+  crop=$(clip_picture_middle_crop 34)
+  "$E2E_HELPER" screenshot "$pictures/before.ppm"
+  convert "$pictures/before.ppm" -crop "$crop" +repage "$pictures/pasted.png"
+  convert "$pictures/before.ppm" -crop "$crop" +repage -rotate 180 "$pictures/upside-down.png"
+  local left middle
+  read -r left middle < <(jq -r '[.annotations[] | select(.type == "snip")][0].bounds
+    | "\(.[0][0] | round) \(.[0][1] + .[1][1] / 2 | round)"' "$CANVAS_STATE")
+  handles_drag "$left" "$middle" $((left + 320)) "$middle"
+  e2e_check "its left handle dragged across its right side mirrors it" \
+    e2e_wait_until 10 clip_last_item_is '$a.isFlippedHorizontally'
+  xdotool key shift+h
+  e2e_check "Shift+H mirrors it back" e2e_wait_until 10 clip_last_item_is '$a.isFlippedHorizontally | not'
+  e2e_wait_screen_settled
+  "$E2E_HELPER" screenshot "$pictures/after.ppm"
+  e2e_screenshot "$E2E_MODE-picture-mirrored-back"
+  crop=$(clip_picture_middle_crop 34)
+  convert "$pictures/after.ppm" -crop "$crop" +repage "$pictures/after.png"
+  local upright upside_down
+  upright=$(clip_pixels_apart "$pictures/after.png" "$pictures/pasted.png")
+  upside_down=$(clip_pixels_apart "$pictures/after.png" "$pictures/upside-down.png")
+  e2e_log "  stored: $(jq -c '.annotations[-1] | {points, rotation}' "$CANVAS_STATE")"
+  e2e_log "  pixels apart in $crop: from the picture pasted $upright, from upside down $upside_down"
+  e2e_check "it shows itself as pasted, not upside down" test "${upright:-1}" -lt "${upside_down:-0}"
+  keys_stop_lumivo
+}
+e2e_shares_program clipboard_a_picture_mirrored_by_its_handle_and_back_by_shift_h_shows_upright
