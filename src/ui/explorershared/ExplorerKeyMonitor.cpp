@@ -35,8 +35,9 @@ bool ExplorerKeyMonitor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWindowType())
         return false;
-    // An open menu keeps its keys.
-    if (QApplication::activePopupWidget())
+    // An open menu keeps its keys, and so does a dialog over the overlay (a box that tells of a
+    // failure, a save dialog): the explorer behind it is blocked until it closes.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return false;
     return handler_(static_cast<QKeyEvent&>(*event));
 }

@@ -187,3 +187,39 @@ e2e_case_a_mirrored_picture_saved_as_sketch_stays_mirrored() {
   e2e_check "the overlay is shown again" e2e_wait_until 30 e2e_overlay_shown
   keys_stop_lumivo
 }
+
+sketch_warning_shown() { xdotool search --onlyvisible --name '^Lumivo warning$' >/dev/null 2>&1; }
+sketch_warning_gone() { ! sketch_warning_shown; }
+
+# A board saved as a Sketch document from its row's menu in the explorer into a folder that
+# cannot be written: the box that tells of the failure takes the keys, so Return closes it. Before,
+# the explorer, which kept the keyboard focus behind the box, took Return and opened the board's
+# name field, and the box could not be closed from the keyboard.
+e2e_case_the_box_of_a_failed_sketch_export_from_the_explorer_takes_the_keys() {
+  sketch_write_board
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  local locked="$E2E_HOME/locked"
+  mkdir -p "$locked"
+  e2e_make_unwritable "$locked"
+  # The board's row, the first of the explorer; its menu's "Save As Sketch File..." lies 78
+  # points below and 91 right of the click.
+  xdotool mousemove 140 65 click 3
+  e2e_check "a right click on the board's row opens its menu" e2e_wait_until 5 ctxmenu_shown \
+    || return
+  xdotool mousemove 231 143 click 1
+  e2e_check "the save dialog opens" e2e_wait_until 10 sketch_dialog_shown || return
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$locked/board"
+  xdotool key Return
+  e2e_check "the failure is told in a box" e2e_wait_until 30 sketch_warning_shown || return
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-sketch-failure-box"
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key Return
+  e2e_check "Return closes the box" e2e_wait_until 10 sketch_warning_gone
+  e2e_check "and opens no name field in the explorer behind it" \
+    e2e_log_lacks_since "$mark" "The name field has the keyboard"
+  e2e_make_writable
+  keys_stop_lumivo
+}
