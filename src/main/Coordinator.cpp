@@ -209,6 +209,12 @@ void Coordinator::createAnnotationManager(
     // A value typed into a field and not yet ended lands on the board it was typed on.
     connect(&annotationManager_->changes(), &BoardChanges::boardLeaving, this,
         [] { OpenFieldEdit::endOpenEdit(); });
+    // The colour page edits items of the board it was opened on: it closes with that board,
+    // which ends its colour edit there, before the next board opens.
+    connect(&annotationManager_->changes(), &BoardChanges::boardLeaving, this, [this] {
+        if (commandPaletteManager_->isShowingColorSelector())
+            commandPaletteManager_->hide();
+    });
     restoreFromGlobalState(*annotationManager_,
         global.isLoaded() ? global.value() : StatePersistence::defaultGlobalState(),
         viewState_.get());
