@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcCommandPaletteView, "app.lumivo.CommandPaletteView")
 
@@ -58,6 +59,7 @@ CommandPaletteController::CommandPaletteController(
         fontFamilies_.reset();
         emit resultsChanged();
     });
+    previousContent_ = content();
     connect(&peers_.manager, &CommandPaletteManager::contentChanged, this,
         &CommandPaletteController::handlePageChange);
     if (peers_.keybindingsManager) {
@@ -322,8 +324,14 @@ void CommandPaletteController::endDrag(QSizeF translation)
 
 void CommandPaletteController::handlePageChange()
 {
+    const CommandPaletteContent previous = std::exchange(previousContent_, content());
     if (content() == CommandPaletteContent::hidden)
         return;
+    // Turning from the colour page to another ends its colour edit, as closing the palette does:
+    // a board opened from the board page must not leave the edit open on the board left.
+    if (previous == CommandPaletteContent::colorSelector
+        && content() != CommandPaletteContent::colorSelector)
+        finalizeColorEdit();
     cancelFontFamilyPreview();
     if (content() == CommandPaletteContent::fontFamily)
         loadFontFamilies();

@@ -176,5 +176,7 @@ private:
     int selectedIndex_ = 0;
     int hoveredIndex_ = 0;
     bool isSearchFieldFocused_ = false;
+    // The page shown before the last change of page: hidden while the palette is closed.
+    CommandPaletteContent previousContent_ = CommandPaletteContent::hidden;
     QSizeF dragOffset_;
 };

@@ -393,3 +393,42 @@ e2e_case_colour_page_closes_with_the_board_its_colour_was_chosen_on() {
   xdotool key Escape
   keys_stop_lumivo
 }
+
+# A colour chosen on the page, then the palette turned to its board page by typing in its search
+# field and another board opened from there: turning from the colour page ends its edit on the
+# board it was opened on, so the colour is first among the recents. Before, the edit stayed open
+# until the palette closed, after the switch, and the colour never reached the recents.
+e2e_case_colour_page_turned_to_the_board_page_ends_its_edit() {
+  e2e_check "two boards" boards_start_with_two || return
+  xdotool key alt+Left
+  CANVAS_STATE=$(boards_state "$BOARDS_MAIN")
+  xdotool key super+alt+r r
+  canvas_drag 300 300 360 340 420 380
+  e2e_check "a red rectangle is stored on the first board" \
+    e2e_wait_until 10 colorpage_item 0 '.borderStyle.color.red == 1'
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared"
+  local x=$((colorpage_left + 140)) y=$((colorpage_square_top + 70))
+  "$E2E_HELPER" drag "$((x - 30)),$((y + 30))" "$((x - 20)),$((y + 20))" "$((x - 10)),$((y + 10))" "$x,$y"
+  e2e_check "the red rectangle shows the previewed colour" \
+    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed"
+
+  local hidden
+  hidden=$(e2e_log_count "Hiding command palette")
+  # The palette's search field, above the page: a name typed there turns it to the board page.
+  xdotool mousemove 640 21 click 1
+  xdotool type --delay 40 Untitled
+  e2e_check "the palette turns to its board page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: boardSelection"
+  e2e_wait_screen_settled
+  xdotool key Return
+  e2e_check "Return opens the other board" e2e_wait_until 10 e2e_log_has "executing Select Board"
+  e2e_check "and closes the palette" \
+    e2e_wait_until 10 colorpage_log_count_over "Hiding command palette" "$hidden"
+  e2e_check "the colour chosen on the first board is first among the recents" \
+    e2e_wait_until 10 colorpage_first_recent_near "$colorpage_previewed"
+  e2e_check "and stays on the rectangle" colorpage_border_is 0 "$colorpage_previewed"
+  keys_stop_lumivo
+}
