@@ -301,8 +301,15 @@ e2e_case_a_turned_text_given_a_width_keeps_its_corner() {
   middle=$(jq -r '.annotations[0].obbPoints | "\(map(.[0]) | add / 4 | round) \(map(.[1]) | add / 4 | round)"' \
     "$CANVAS_STATE")
   read -r x y <<<"$middle"
+  local mark
+  mark=$(e2e_log_mark)
   xdotool key v
   xdotool mousemove "$x" "$y" click 1
+  # The inspector takes the text's sections once it is selected: scrolled before, the panel is
+  # shorter and the width field is not where the click goes.
+  e2e_check "after a restart a click selects the text" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "registering undo for selection"
+  e2e_wait_screen_settled
   xdotool mousemove 1150 400 click 5 click 5 click 5 click 5 click 5 click 5 click 5 click 5
   e2e_wait_screen_settled
   xdotool mousemove 1110 469 click 1
