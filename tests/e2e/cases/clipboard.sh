@@ -201,23 +201,31 @@ clip_picture_middle_crop() {
 # clip_pixels_apart A B: how many pixels of two pictures of one size differ by more than 30 %.
 clip_pixels_apart() { compare -metric AE -fuzz 30% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
-# A picture turned by 30° and mirrored with Shift+H shows what a mirror shows: the picture before,
-# turned over left to right about the middle of its box, not turned upside down as well. It is
-# stored as a rectangle turned and mirrored alike is: turned by 150°, mirrored.
-e2e_case_clipboard_a_turned_picture_flipped_shows_its_mirror_image() {
-  e2e_check "the overlay appears with the focus" canvas_start || return
-  local picture="$E2E_HOME/turned.png" pictures=$E2E_WORK/flipped-picture crop
-  mkdir -p "$pictures"
+# clip_paste_a_lettered_picture FOLDER: starts the program and pastes at (640, 400) a 160 × 100
+# picture that reads differently turned over and upside down (an "F" beside a red corner), then
+# selects it with the move tool; screenshots of the case go in FOLDER.
+clip_paste_a_lettered_picture() {
+  e2e_check "the overlay appears with the focus" canvas_start || return 1
+  local picture="$E2E_HOME/lettered.png"
+  mkdir -p "$1"
   convert -size 160x100 xc:'#2060E0' -fill '#E02020' -draw 'rectangle 0,0 59,39' \
     -fill white -draw 'rectangle 70,20 84,80' -draw 'rectangle 70,20 110,32' \
     -draw 'rectangle 70,44 100,54' "$picture"
   clip_offer image/png "$picture"
-  e2e_check "the clipboard offers the picture" e2e_wait_until 10 clip_offers_png || return
+  e2e_check "the clipboard offers the picture" e2e_wait_until 10 clip_offers_png || return 1
   xdotool mousemove 640 400 key ctrl+v
   e2e_check "a picture item is stored" e2e_wait_until 10 clip_last_item_is '$a.type == "snip"'
   e2e_stop "$CLIP_PID"
   xdotool key v
   xdotool mousemove 640 400 click 1
+}
+
+# A picture turned by 30° and mirrored with Shift+H shows what a mirror shows: the picture before,
+# turned over left to right about the middle of its box, not turned upside down as well. It is
+# stored as a rectangle turned and mirrored alike is: turned by 150°, mirrored.
+e2e_case_clipboard_a_turned_picture_flipped_shows_its_mirror_image() {
+  local pictures=$E2E_WORK/flipped-picture crop
+  clip_paste_a_lettered_picture "$pictures" || return
   xdotool key ctrl+super+alt+1
   e2e_check "Ctrl+Super+Alt+1 turns it by 30°" e2e_wait_until 10 clip_last_item_is \
     '($a.rotation - 30 | fabs) < 0.01'
@@ -246,19 +254,8 @@ e2e_shares_program clipboard_a_turned_picture_flipped_shows_its_mirror_image
 # A picture mirrored by dragging its left handle across its right side, then mirrored back with
 # Shift+H, shows itself again as it was pasted, not upside down.
 e2e_case_clipboard_a_picture_mirrored_by_its_handle_and_back_by_shift_h_shows_upright() {
-  e2e_check "the overlay appears with the focus" canvas_start || return
-  local picture="$E2E_HOME/upright.png" pictures=$E2E_WORK/upright-picture crop
-  mkdir -p "$pictures"
-  convert -size 160x100 xc:'#2060E0' -fill '#E02020' -draw 'rectangle 0,0 59,39' \
-    -fill white -draw 'rectangle 70,20 84,80' -draw 'rectangle 70,20 110,32' \
-    -draw 'rectangle 70,44 100,54' "$picture"
-  clip_offer image/png "$picture"
-  e2e_check "the clipboard offers the picture" e2e_wait_until 10 clip_offers_png || return
-  xdotool mousemove 640 400 key ctrl+v
-  e2e_check "a picture item is stored" e2e_wait_until 10 clip_last_item_is '$a.type == "snip"'
-  e2e_stop "$CLIP_PID"
-  xdotool key v
-  xdotool mousemove 640 400 click 1
+  local pictures=$E2E_WORK/upright-picture crop
+  clip_paste_a_lettered_picture "$pictures" || return
   e2e_wait_screen_settled
   crop=$(clip_picture_middle_crop 34)
   "$E2E_HELPER" screenshot "$pictures/before.ppm"

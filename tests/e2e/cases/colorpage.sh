@@ -346,13 +346,10 @@ e2e_shares_program colour_page_fields_reached_by_a_click_or_tab_take_the_keys
 # colorpage_log_count_over TEXT N: more than N lines of the log hold the text.
 colorpage_log_count_over() { [ "$(e2e_log_count "$1")" -gt "$2" ]; }
 
-# A colour chosen on the page for an item, then another board opened by a click on its row while
-# the page is still open: the page closes with the board it was opened on, which ends the edit
-# there (the colour is first among the recents), and the page opened again on the new board
-# colours what that board's edits colour. Before, the page stayed open on the old board's item,
-# and a colour typed into it then went nowhere while the page showed it.
-e2e_case_colour_page_closes_with_the_board_its_colour_was_chosen_on() {
-  e2e_check "two boards" boards_start_with_two || return
+# Two boards, the first open: a red rectangle drawn there, selected, and a colour previewed on it
+# from the colour page's square, the page left open.
+colorpage_preview_a_colour_on_the_first_of_two_boards() {
+  e2e_check "two boards" boards_start_with_two || return 1
   xdotool key alt+Left
   CANVAS_STATE=$(boards_state "$BOARDS_MAIN")
   xdotool key super+alt+r r
@@ -367,6 +364,16 @@ e2e_case_colour_page_closes_with_the_board_its_colour_was_chosen_on() {
   "$E2E_HELPER" drag "$((x - 30)),$((y + 30))" "$((x - 20)),$((y + 20))" "$((x - 10)),$((y + 10))" "$x,$y"
   e2e_check "the red rectangle shows the previewed colour" \
     e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed"
+  return 0
+}
+
+# A colour chosen on the page for an item, then another board opened by a click on its row while
+# the page is still open: the page closes with the board it was opened on, which ends the edit
+# there (the colour is first among the recents), and the page opened again on the new board
+# colours what that board's edits colour. Before, the page stayed open on the old board's item,
+# and a colour typed into it then went nowhere while the page showed it.
+e2e_case_colour_page_closes_with_the_board_its_colour_was_chosen_on() {
+  colorpage_preview_a_colour_on_the_first_of_two_boards || return
 
   local hidden
   hidden=$(e2e_log_count "Hiding command palette")
@@ -399,21 +406,7 @@ e2e_case_colour_page_closes_with_the_board_its_colour_was_chosen_on() {
 # board it was opened on, so the colour is first among the recents. Before, the edit stayed open
 # until the palette closed, after the switch, and the colour never reached the recents.
 e2e_case_colour_page_turned_to_the_board_page_ends_its_edit() {
-  e2e_check "two boards" boards_start_with_two || return
-  xdotool key alt+Left
-  CANVAS_STATE=$(boards_state "$BOARDS_MAIN")
-  xdotool key super+alt+r r
-  canvas_drag 300 300 360 340 420 380
-  e2e_check "a red rectangle is stored on the first board" \
-    e2e_wait_until 10 colorpage_item 0 '.borderStyle.color.red == 1'
-  xdotool key v mousemove 300 340 click 1
-  xdotool key super+alt+c
-  e2e_check "Super+Alt+C shows the colour page" \
-    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared"
-  local x=$((colorpage_left + 140)) y=$((colorpage_square_top + 70))
-  "$E2E_HELPER" drag "$((x - 30)),$((y + 30))" "$((x - 20)),$((y + 20))" "$((x - 10)),$((y + 10))" "$x,$y"
-  e2e_check "the red rectangle shows the previewed colour" \
-    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed"
+  colorpage_preview_a_colour_on_the_first_of_two_boards || return
 
   local hidden
   hidden=$(e2e_log_count "Hiding command palette")
