@@ -86,6 +86,16 @@ QSizeF AnnotationManager::zoomOffset() const
     return zoom_ ? zoom_->zoomOffset() : QSizeF(0, 0);
 }
 
+double AnnotationManager::settledZoomScale() const
+{
+    return zoom_ ? zoom_->settledZoomScale() : 1.0;
+}
+
+QSizeF AnnotationManager::settledZoomOffset() const
+{
+    return zoom_ ? zoom_->settledZoomOffset() : QSizeF(0, 0);
+}
+
 std::optional<QSizeF> AnnotationManager::overlayWindowSize() const
 {
     if (const QWindow* window = overlayWindow_.data())

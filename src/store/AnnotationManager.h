@@ -147,6 +147,9 @@ public:
     // The canvas zoom, 1 and (0, 0) while no zoom manager is attached.
     double zoomScale() const override;
     QSizeF zoomOffset() const override;
+    // The zoom the view comes to rest at, which is what a board keeps.
+    double settledZoomScale() const;
+    QSizeF settledZoomOffset() const;
     // The size of the overlay window the canvas is shown in; nothing without one.
     std::optional<QSizeF> overlayWindowSize() const;
     // The command palette, as far as the colour changes ask it; none without one.

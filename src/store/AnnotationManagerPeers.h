@@ -23,6 +23,9 @@ public:
     virtual ~ZoomState() = default;
     virtual double zoomScale() const = 0;
     virtual QSizeF zoomOffset() const = 0;
+    // Where the view comes to rest: the end of a change still shown moving, else where it is.
+    virtual double settledZoomScale() const { return zoomScale(); }
+    virtual QSizeF settledZoomOffset() const { return zoomOffset(); }
 };
 
 // The board store: the open board is mirrored into its selection.

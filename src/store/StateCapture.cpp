@@ -59,8 +59,10 @@ BoardState captureBoardStateWithoutItems(const AnnotationManager& store)
     BoardState state;
     state.backgroundColor = toSerializable(store.backgroundColor());
     state.isBackgroundEnabled = store.isBackgroundEnabled();
-    state.zoomScale = store.zoomScale();
-    state.zoomOffset = store.zoomOffset();
+    // A quit or a board switch in the middle of a zoom's animation keeps the zoom it was going
+    // to, not a point it was passing.
+    state.zoomScale = store.settledZoomScale();
+    state.zoomOffset = store.settledZoomOffset();
     if (store.blackboardColor())
         state.blackboardColor = hexString(*store.blackboardColor());
     return state;

@@ -79,6 +79,16 @@ void ZoomManager::setZoomOffset(const QSizeF& offset)
     emit zoomOffsetChanged(offset);
 }
 
+double ZoomManager::settledZoomScale() const
+{
+    return animation_ ? animation_->end.scale : zoomScale_;
+}
+
+QSizeF ZoomManager::settledZoomOffset() const
+{
+    return animation_ ? animation_->end.offset : zoomOffset_;
+}
+
 void ZoomManager::setIsZoomOutDisabled(bool disabled)
 {
     if (isZoomOutDisabled_ == disabled)

@@ -66,6 +66,8 @@ public:
     void setZoomScale(double scale);
     QSizeF zoomOffset() const override { return zoomOffset_; }
     void setZoomOffset(const QSizeF& offset);
+    double settledZoomScale() const override;
+    QSizeF settledZoomOffset() const override;
     bool isZoomOutDisabled() const { return isZoomOutDisabled_; }
     void setIsZoomOutDisabled(bool disabled);
     bool zoomEffectEnabled() const { return zoomEffectEnabled_; }

@@ -362,3 +362,71 @@ e2e_case_inspector_return_in_the_zoom_field_gives_the_keys_back() {
   keys_stop_lumivo
   e2e_check "the board keeps the zoom at 50 %" inspector_zoom_scale_is 0.5
 }
+
+# The zoom section's X and Y offset fields, in the row below the zoom level.
+INSPECTOR_OFFSET_X_FIELD_X=1110
+INSPECTOR_OFFSET_Y_FIELD_X=1200
+INSPECTOR_OFFSET_FIELD_Y=318
+# The zoom section's button that turns the zoom's animation on and off, in the zoom level's row.
+INSPECTOR_ZOOM_EFFECT_X=1228
+
+# inspector_type_into X Y TEXT: a click on the field at (X, Y), its text replaced by TEXT, Return;
+# then the pointer leaves, so that no tooltip covers the next field, and the screen settles.
+inspector_type_into() {
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool mousemove "$1" "$2" click 1
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Starting edit session" || return 1
+  xdotool key ctrl+a
+  xdotool type "$3"
+  xdotool key Return
+  e2e_wait_until 10 e2e_log_has_since "$mark" "to $3.0 with" || return 1
+  xdotool mousemove 700 700
+  e2e_wait_screen_settled
+}
+inspector_stored_zoom_is() {
+  e2e_json "$CANVAS_STATE" -e --argjson scale "$1" --argjson offset "$2" \
+    '.zoomScale == $scale and .zoomOffset == $offset'
+}
+
+# Zoomed to 50 %, an offset typed, then back to 100 %: the view stays shifted, still zoomed. The
+# offsets typed back to 0 bring it back to unzoomed, which makes the offset fields anew. With the
+# zoom's animation, a quit at once keeps the view unzoomed, not a point the animation was
+# passing; without it, the fields are made anew inside the key press that typed the 0, and the
+# program goes on.
+e2e_case_inspector_offsets_typed_back_to_unzoomed_keep_the_view_unzoomed() {
+  local animation mark
+  for animation in on off; do
+    e2e_check "$animation: the overlay appears with the focus" canvas_start || return
+    if [ "$animation" = off ]; then
+      mark=$(e2e_log_mark)
+      xdotool mousemove "$INSPECTOR_ZOOM_EFFECT_X" "$INSPECTOR_ZOOM_FIELD_Y" click 1
+      e2e_check "$animation: the zoom's animation is turned off" \
+        e2e_wait_until 10 e2e_log_has_since "$mark" "executing Enable/Disable Zoom Animation"
+    fi
+    e2e_check "$animation: the zoom goes to 50 %" \
+      inspector_type_into "$INSPECTOR_ZOOM_FIELD_X" "$INSPECTOR_ZOOM_FIELD_Y" 50
+    e2e_check "$animation: the view is shifted to 40" \
+      inspector_type_into "$INSPECTOR_OFFSET_X_FIELD_X" "$INSPECTOR_OFFSET_FIELD_Y" 40
+    e2e_check "$animation: the zoom goes back to 100 %" \
+      inspector_type_into "$INSPECTOR_ZOOM_FIELD_X" "$INSPECTOR_ZOOM_FIELD_Y" 100
+    e2e_check "$animation: X goes back to 0" \
+      inspector_type_into "$INSPECTOR_OFFSET_X_FIELD_X" "$INSPECTOR_OFFSET_FIELD_Y" 0
+    mark=$(e2e_log_mark)
+    xdotool mousemove "$INSPECTOR_OFFSET_Y_FIELD_X" "$INSPECTOR_OFFSET_FIELD_Y" click 1
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Starting edit session"
+    xdotool key ctrl+a
+    xdotool type 0
+    # Return and at once Ctrl+Q, while the view still moves.
+    xdotool key Return ctrl+q
+    e2e_check "$animation: Y goes back to 0" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "to 0.0 with"
+    e2e_check "$animation: Ctrl+Q then ends the program" \
+      e2e_wait_until 10 e2e_has_ended "$E2E_LUMIVO_PID"
+    e2e_stop "$E2E_LUMIVO_PID"
+    local status=$?
+    e2e_check "$animation: with status 0 (was $status)" test "$status" -eq 0
+    e2e_log "  $animation: stored $(jq -c '{zoomScale, zoomOffset}' "$CANVAS_STATE")"
+    e2e_check "$animation: the board is stored unzoomed" inspector_stored_zoom_is 1 '[0,0]'
+  done
+}
