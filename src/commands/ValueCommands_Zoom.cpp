@@ -60,10 +60,13 @@ void SetZoomScaleCommand::offsetValue(
     qCDebug(lcSetZoomScaleCommand).noquote()
         << QStringLiteral("Offsetting zoom scale by %1, isPreview: true")
                .arg(roundTripText(offset));
-    const double percentage
-        = std::max(zoomManager_.zoomScale() * 100 + offset, smallestDraggedPercentage);
-    zoomManager_.executeZoomChanges(
-        zoomChangeDuration, [this, percentage] { zoomManager_.setZoomLevel(percentage / 100); });
+    // Each step adds to where the zoom is going, read inside the change: the zoom shown is still
+    // moving towards the last step, and a step added to it would lose what that one added.
+    zoomManager_.executeZoomChanges(zoomChangeDuration, [this, offset] {
+        const double percentage
+            = std::max(zoomManager_.zoomScale() * 100 + offset, smallestDraggedPercentage);
+        zoomManager_.setZoomLevel(percentage / 100);
+    });
 }
 
 UpdateZoomOffsetCommand::UpdateZoomOffsetCommand(ZoomManager& zoomManager)

@@ -430,3 +430,26 @@ e2e_case_inspector_offsets_typed_back_to_unzoomed_keep_the_view_unzoomed() {
     e2e_check "$animation: the board is stored unzoomed" inspector_stored_zoom_is 1 '[0,0]'
   done
 }
+
+# inspector_zoom_scale_near WANTED: the board stored after a quit holds that zoom, to 0.005.
+inspector_zoom_scale_near() {
+  e2e_json "$CANVAS_STATE" -e --argjson wanted "$1" '((.zoomScale - $wanted) | fabs) < 0.005'
+}
+
+# The zoom level field dragged 100 points to the right from its % sign, with the zoom's animation
+# on as on a first start: each step adds to where the zoom is going, one percentage point for
+# every 5 points, so 100 % becomes 120 %, as it does without the animation.
+e2e_case_inspector_dragging_the_zoom_level_field_adds_up_its_steps() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local x=1085 y=$INSPECTOR_ZOOM_FIELD_Y points=() i toolbar
+  for i in $(seq 5 5 100); do points+=("$((x + i)),$y"); done
+  toolbar=$(canvas_pixel "$INSPECTOR_TOOLBAR_X" "$INSPECTOR_TOOLBAR_Y")
+  "$E2E_HELPER" drag "$x,$y" "${points[@]}"
+  e2e_check "the drag commits a total of 20" \
+    e2e_wait_until 10 e2e_log_has "Finalizing drag with total offset: 20.0"
+  e2e_wait_until 10 inspector_overlay_settled "$toolbar"
+  e2e_screenshot "$E2E_MODE-inspector-zoom-dragged"
+  keys_stop_lumivo
+  e2e_check "the board keeps the zoom at 120 % ($(jq -c .zoomScale "$CANVAS_STATE" 2>/dev/null))" \
+    inspector_zoom_scale_near 1.2
+}
