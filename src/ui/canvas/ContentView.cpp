@@ -113,7 +113,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     bridge.handleDragChanged = [this](const CustomDragValue& value) { handleDragChanged(value); };
     bridge.handleDragEnded = [this](const CustomDragValue& value) { handleDragEnded(value); };
     bridge.handleDoubleTap = [this] { handleDoubleTap(); };
-    bridge.handlePress = [this] { pressedOnCanvas(); };
+    bridge.handlePress = [this] { pointerOnCanvas(); };
     // While the pointer rests on the text being edited, presses belong to its editor.
     bridge.passesPressOn = [this](QPointF) {
         const std::optional<QUuid>& editing = store_.currentlyEditingTextAnnotation();

@@ -158,7 +158,8 @@ public:
     void handleDragChanged(const CustomDragValue& value);
     void handleDragEnded(const CustomDragValue& value);
     void handleDoubleTap();
-    void pressedOnCanvas();
+    // The pointer is on the canvas view itself: no panel lies under it.
+    void pointerOnCanvas();
     // Ends whatever drag the canvas holds; a drawing still in progress is committed.
     void resetDragState();
     // Ends a drag cut short (the overlay hidden, the focus taken, another board opened, the

@@ -169,16 +169,17 @@ void ContentView::createOrExtend(QPointF point, double time)
     store_.interaction().recordCursorPosition(point);
 }
 
-void ContentView::pressedOnCanvas()
+void ContentView::pointerOnCanvas()
 {
-    // The press reached the canvas, so no panel lies under the pointer, whatever the panels last
-    // heard: one can still count as hovered when its leave never came (under a layer shell, after
-    // a drag cut short by a hide whose release the program never got, the pointer crossing a
-    // panel after the next show). The drag is judged as begun off the panels.
+    // A press or a move reached the canvas, so no panel lies under the pointer, whatever the
+    // panels last heard: one can still count as hovered when its leave never came (under a layer
+    // shell, after a drag cut short by a hide whose release the program never got, the pointer
+    // crossing a panel after the next show). The canvas then tracks the items under the pointer
+    // again, opens its menu and judges a drag as begun off the panels.
     if (!panels_.isUIHovered())
         return;
     qCDebug(lcContentView)
-        << "A press reached the canvas while a panel counted as under the pointer";
+        << "The pointer reached the canvas while a panel counted as under the pointer";
     panels_.clearUIHovered();
 }
 

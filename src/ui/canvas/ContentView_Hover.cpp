@@ -41,6 +41,7 @@ void ContentView::handleMouseMoved(QPointF viewPoint)
 {
     if (!window() || isPassthroughMode())
         return;
+    pointerOnCanvas();
     const QPointF point = transformedPoint(viewPoint);
     store_.interaction().recordCursorPosition(point);
 

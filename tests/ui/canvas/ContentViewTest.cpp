@@ -183,10 +183,11 @@ TEST_F(CompositionTest, TheCanvasShowsTheCursorItsToolAsksFor)
     EXPECT_TRUE(pollUntil([this] { return canvas().cursor().shape() == Qt::BitmapCursor; }));
     ASSERT_TRUE(CustomCursor::current());
     EXPECT_EQ(CustomCursor::current()->size(), QSizeF(16, 16)) << "the default 8-point stroke";
-    // Over a panel the record is emptied.
-    panels.setIsUIHovered(true);
+    // Over the palette the record is emptied.
+    panels.setPalette(true, true, false);
     moveTo({ 320, 300 });
     EXPECT_TRUE(pollUntil([] { return !CustomCursor::current(); }));
+    panels.hidePalette();
     CustomCursor::reset();
 }
 

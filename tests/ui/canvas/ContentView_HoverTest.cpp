@@ -110,13 +110,15 @@ TEST_F(HoverTest, OnlyTheMoveToolAndTheEraserTrackTheItemUnderThePointer)
     }
 }
 
-TEST_F(HoverTest, OverThePanelsNothingIsHovered)
+TEST_F(HoverTest, AMoveOnTheCanvasTracksItemsThoughAPanelMissedThePointersLeave)
 {
     drawPen();
     useTool(AnnotationType::move);
+    // A panel whose leave never came still counts as under the pointer, which is on the canvas.
     panels.setIsUIHovered(true);
     moveTo({ 50, 100 });
-    EXPECT_FALSE(view->hoveredAnnotation());
+    EXPECT_FALSE(panels.isUIHovered());
+    EXPECT_TRUE(view->hoveredAnnotation());
 }
 
 TEST_F(HoverTest, InPassthroughModeAMoveChangesNothing)

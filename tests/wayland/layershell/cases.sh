@@ -159,6 +159,50 @@ ls_case_a_drag_after_one_cut_short_by_a_hide_draws_though_the_pointer_crossed_a_
     e2e_wait_until 10 ls_stored_bounds_are '[[[500,100],[100,60]],[[0,0],[120,90]]]'
 }
 
+# The same cut drag and the pointer over the right panel, then back on the canvas without a
+# press: a right click there opens the canvas's menu, and the eraser's click removes the item
+# under it, as the panel's missed leave no longer counts it as under the pointer.
+ls_case_a_right_click_and_the_eraser_act_after_a_cut_drag_and_a_panel_crossed() {
+  ls_tray_note_told
+  local mark
+  mark=$(e2e_log_mark)
+  e2e_check "the overlay appears with the keyboard" ls_start_and_wait_for_overlay || return
+  # Where the portal offers no screen capture the settings page opens first: Escape closes it.
+  if e2e_wait_until 2 e2e_log_has_since "$mark" "Showing the settings page"; then
+    ds_key escape
+    e2e_wait_until 5 e2e_log_has_since "$mark" "Hiding command palette"
+  fi
+  ds_key r
+  ds_drag 300 300 400 380
+  e2e_check "a rectangle is drawn" \
+    e2e_wait_until 10 ls_stored_bounds_are '[[[300,300],[100,80]]]' || return
+  ds_input press 500 100
+  ds_input move 550 130
+  ds_input move 600 160
+  e2e_check "lumivo --toggle hides it in the middle of a drag" ls_toggle_to_hidden || return
+  ds_input move 650 180
+  ds_input release
+  e2e_check "lumivo --toggle shows it again" ls_toggle_to_shown || return
+  e2e_check "the cut drag's rectangle is stored" \
+    e2e_wait_until 10 ls_stored_bounds_are '[[[300,300],[100,80]],[[500,100],[100,60]]]' || return
+  ds_input move 1200 560
+  ds_input move 1220 580
+  ds_input move 640 500
+  ds_input move 650 510
+  ls_grab
+  LS_PIXEL_BEFORE=$(ls_pixel "$E2E_WORK/shot.png" 680 530)
+  ds_input rclick 650 510
+  e2e_check "a right click on the canvas opens its menu" e2e_wait_until 5 ls_pixel_changed 680 530
+  ls_screenshot "right-click-after-a-cut-drag"
+  ds_key escape
+  ds_key e
+  ds_input move 300 340
+  ds_input move 301 340
+  ds_click 300 340
+  e2e_check "the eraser's click removes the rectangle under it (was $(ls_stored_bounds))" \
+    e2e_wait_until 10 ls_stored_bounds_are '[[[500,100],[100,60]]]'
+}
+
 ls_case_keys_typed_after_a_show_reach_the_overlay() {
   ls_tray_note_told
   e2e_check "a native window is shown" ds_start_native_window "$LS_CLICK_WINDOW" || return
