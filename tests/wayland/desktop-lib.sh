@@ -109,6 +109,10 @@ ds_run_cases() {
     "$case"
     ds_stop_lumivo
     ds_keep_failed_case "$failed_before"
+    # A case that failed half way may have left the desktop changed for the next.
+    if [ "$E2E_FAILED" != "$failed_before" ] && declare -F "${prefix}_after_failed_case" >/dev/null; then
+      "${prefix}_after_failed_case"
+    fi
     e2e_log "  ($E2E_CASE took $(($(e2e_now_ms) - case_started)) ms)"
   done
 }

@@ -239,7 +239,10 @@ gn_bind_shortcut_keys() {
     globalThis.lumivoShortcutCommand = [$words];
     if (globalThis.lumivoShortcutAction !== undefined)
       return true;
-    const action = global.display.grab_accelerator('<Super><Alt>f', Meta.KeyBindingFlags.NONE);
+    // A press whose release comes late on a loaded machine repeats: as a user's held keys, it
+    // shows the overlay once.
+    const action = global.display.grab_accelerator('<Super><Alt>f',
+      Meta.KeyBindingFlags.IGNORE_AUTOREPEAT);
     if (action === Meta.KeyBindingAction.NONE)
       return false;
     Main.wm.allowKeybinding(Meta.external_binding_name_for_action(action), Shell.ActionMode.NORMAL);

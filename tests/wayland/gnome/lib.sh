@@ -192,6 +192,13 @@ gn_apply_monitors() {
     && e2e_wait_until 5 test "$(gn_eval 'global.display.get_n_monitors()')" = 2
 }
 
+# After a failed case: its native window gone, the second monitor back at its size and scale 1
+# and the pointer on the first, as every case starts.
+gn_after_failed_case() {
+  [ -z "${DS_CLICK_PID:-}" ] || ds_stop_native_window
+  gn_apply_monitors 1 && gn_point_to 960 540
+}
+
 # mutter-input, alive for the whole session. It moves the pointer relative to the first
 # monitor's bottom right corner: its commands (ds_click, ds_drag) need the pointer on the first
 # monitor.
