@@ -326,6 +326,12 @@ void Coordinator::createKeyDispatcher()
         .annotationManager = *annotationManager_,
         .commandRegistry = *commandRegistry_ };
     dispatch.updateCursor = [actions = programActions_.get()] { actions->updateCursor(); };
+    dispatch.endCanvasDrag = [windows = windowManager_.get()] {
+        if (OverlayWindow* window = windows->window()) {
+            if (auto* content = qobject_cast<ContentView*>(window->contentView()))
+                content->endDragBeforeCommand();
+        }
+    };
     keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_, *commandPaletteManager_);
     dispatch.panels = keyPanels_.get();
     dispatch.combos = combos_;

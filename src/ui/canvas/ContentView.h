@@ -169,6 +169,9 @@ public:
     // The same, where the button's release will not reach the canvas as the drag's end (the
     // overlay hidden, another board opened): the pointer's next press starts afresh.
     void cutDragShort();
+    // A key's command comes while the button is still down on the canvas: the drag ends there,
+    // on what it was begun for, and the rest of the press does nothing.
+    void endDragBeforeCommand();
     void updateSelectionRect(const CustomDragValue& value);
 
     // ---- Moving by drag (ContentView_Move.cpp) ----

@@ -6,6 +6,7 @@
 
 #include "extensions/ColorExtensions.h"
 #include "models/AnnotationKind.h"
+#include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
@@ -359,6 +360,17 @@ void ContentView::cutDragShort()
     endGestureInProgress();
     if (canvasView_)
         canvasView_->bridge().cancel();
+}
+
+void ContentView::endDragBeforeCommand()
+{
+    // A drawing under way is left to the command (a tool's key or an undo takes it away).
+    if (!canvasView_ || !canvasView_->bridge().isDragging() || store_.currentAnnotation())
+        return;
+    qCDebug(lcContentView) << "A command's key ends the drag under way";
+    cutDragShort();
+    // The command's own step comes in the same key press: the drag's stays a step of its own.
+    store_.undoManager().closeEventGroup();
 }
 
 void ContentView::updateSelectionRect(const CustomDragValue& value)

@@ -283,3 +283,66 @@ e2e_case_clipboard_a_picture_mirrored_by_its_handle_and_back_by_shift_h_shows_up
   keys_stop_lumivo
 }
 e2e_shares_program clipboard_a_picture_mirrored_by_its_handle_and_back_by_shift_h_shows_upright
+
+clipboard_first_item_at() {
+  e2e_json "$CANVAS_STATE" -e --argjson x "$1" --argjson y "$2" '.annotations[0].bounds[0] == [$x, $y]'
+}
+clipboard_item_count_is() { e2e_json "$CANVAS_STATE" -e --argjson n "$1" '.annotations | length == $n'; }
+# clipboard_key_until KEY CHECK...: KEY pressed, at most four times, each time given 3 s to
+# bring about CHECK.
+clipboard_key_until() {
+  local key=$1 i
+  shift
+  for i in 1 2 3 4; do
+    xdotool key "$key"
+    e2e_wait_until 3 "$@" && return 0
+  done
+  return 1
+}
+
+# A filled rectangle copied, then moved by a drag during which Ctrl+V, Ctrl+X or Ctrl+D comes
+# with the button still down: the move ends where the key found it, as one undo step of its own,
+# before the key's command runs, and the rest of the press moves nothing. Undo takes the command
+# back, then the move; redo brings both again.
+e2e_case_clipboard_a_paste_cut_or_duplicate_during_a_move_drag_ends_the_move_first() {
+  local row key after
+  for row in "ctrl+v 2" "ctrl+x 0" "ctrl+d 2"; do
+    read -r key after <<<"$row"
+    # A board of its own for each key.
+    rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
+    e2e_check "$key: the overlay appears with the focus" canvas_start || return
+    xdotool key shift+r
+    canvas_drag 300 300 400 350 500 400
+    e2e_check "$key: a filled rectangle is drawn" \
+      e2e_wait_until 10 clipboard_first_item_at 300 300 || return
+    xdotool key v
+    xdotool mousemove 400 350 click 1
+    xdotool key ctrl+c
+    e2e_check "$key: the copy reaches the clipboard" e2e_wait_until 10 clip_offers_png || return
+    xdotool key Escape
+    xdotool mousemove 400 350 click 1
+    e2e_pointer hold 400 350 420 370 450 400
+    xdotool key "$key"
+    e2e_check "$key: runs during the drag ($after items)" \
+      e2e_wait_until 10 clipboard_item_count_is "$after"
+    e2e_pointer hold 470 420 500 450
+    xdotool mouseup 1
+    e2e_log "  $key: after the drag: $(jq -c '[.annotations[].bounds]' "$CANVAS_STATE")"
+    if [ "$after" != 0 ]; then
+      e2e_check "$key: the rectangle stays where the key found the drag (350, 350)" \
+        e2e_wait_until 10 clipboard_first_item_at 350 350
+    fi
+    xdotool key ctrl+z
+    e2e_check "$key: Ctrl+Z takes the key's command back" \
+      e2e_wait_until 10 clipboard_item_count_is 1
+    e2e_check "$key: and the rectangle is where the drag moved it (was $(jq -c '[.annotations[].bounds]' "$CANVAS_STATE"))" \
+      clipboard_first_item_at 350 350
+    e2e_check "$key: Ctrl+Z then brings the rectangle back to 300, 300" \
+      clipboard_key_until ctrl+z clipboard_first_item_at 300 300
+    e2e_check "$key: Ctrl+Shift+Z moves it again" \
+      clipboard_key_until ctrl+shift+z clipboard_first_item_at 350 350
+    e2e_check "$key: and runs the key's command again" \
+      clipboard_key_until ctrl+shift+z clipboard_item_count_is "$after"
+    keys_stop_lumivo
+  done
+}
