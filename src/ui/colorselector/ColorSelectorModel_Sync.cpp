@@ -54,6 +54,31 @@ void ColorSelectorModel::syncLocalStateFromAnnotationManager()
     Operation operation(*this);
     if (isDragging_ || isHueDragging_ || isOpacityDragging_ || isDraggingStop_)
         return;
+    // The colour read from the store is shown, never sent back to it as a preview: after an undo
+    // on the page, a preview of the colour it put back would be a new edit that drops the redo.
+    // A change of the user's still waiting for the pipeline keeps its preview.
+    struct ShownOnly {
+        ColorSelectorModel& model;
+        const Hsba before { model.hue_, model.saturation_, model.brightness_, model.opacity_ };
+        const bool userChangePending
+            = model.hue_ != model.observedHue_ || model.opacity_ != model.observedOpacity_;
+        ~ShownOnly()
+        {
+            ColorSelectorModel& m = model;
+            const bool loaded = m.hue_ != before.hue || m.saturation_ != before.saturation
+                || m.brightness_ != before.brightness || m.opacity_ != before.alpha;
+            if (!loaded || userChangePending)
+                return;
+            m.observedHue_ = m.hue_;
+            m.observedOpacity_ = m.opacity_;
+            // As the pipeline would have left them: the next change of the user's is compared
+            // with the colour shown.
+            m.lastHueValue_ = m.hue_;
+            m.lastSaturationValue_ = m.saturation_;
+            m.lastBrightnessValue_ = m.brightness_;
+            m.lastOpacityValue_ = m.opacity_;
+        }
+    } shownOnly { *this };
     qCDebug(lcColorSelector) << "syncLocalStateFromAnnotationManager: Starting sync";
     const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (!context) {

@@ -425,3 +425,47 @@ e2e_case_colour_page_turned_to_the_board_page_ends_its_edit() {
   e2e_check "and stays on the rectangle" colorpage_border_is 0 "$colorpage_previewed"
   keys_stop_lumivo
 }
+
+# The stored fill of item N, as its JSON.
+colorpage_fill() { jq -c ".annotations[$1].fillStyle" "$CANVAS_STATE" 2>/dev/null; }
+
+# A colour typed on the page, taken back by Ctrl+Z there and brought back by Ctrl+Shift+Z there:
+# the rectangle is the typed colour again, and its fill stays as it was. Before, the page showing
+# the colour the undo put back sent it to the rectangle as a new edit, which dropped the redo
+# ("No more redo actions available") and gave the unfilled rectangle a fill.
+e2e_case_colour_page_redoes_a_colour_its_undo_took_back() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key super+alt+r r
+  canvas_drag 300 300 360 340 420 380
+  e2e_check "a red rectangle is stored" \
+    e2e_wait_until 10 colorpage_item 0 '.borderStyle.color.red == 1' || return
+  local red fill
+  red=$(colorpage_border_bytes 0) fill=$(colorpage_fill 0)
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared" || return
+  e2e_wait_screen_settled
+  xdotool mousemove $((colorpage_left + 109)) "$colorpage_text_row_y" click 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 00ff00
+  e2e_check "the typed 00FF00 shows on the rectangle" \
+    e2e_wait_until 10 colorpage_border_is 0 "0,255,0" || return
+  # Off the text row, so that Ctrl+Z is the page's and not the field's.
+  xdotool mousemove 640 200
+  colorpage_undo
+  e2e_check "Ctrl+Z on the page gives the red back" \
+    e2e_wait_until 10 colorpage_border_is 0 "$red" || return
+  e2e_check "  and leaves the fill as it was ($fill, now $(colorpage_fill 0))" \
+    test "$(colorpage_fill 0)" = "$fill"
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+shift+z
+  e2e_check "Ctrl+Shift+Z on the page runs Redo" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Attempting to perform redo"
+  e2e_check "  which has a step to redo" e2e_log_lacks_since "$mark" "No more redo actions available"
+  e2e_check "and the rectangle is 00FF00 again (was $(colorpage_border_bytes 0))" \
+    e2e_wait_until 10 colorpage_border_is 0 "0,255,0"
+  xdotool key Escape
+  keys_stop_lumivo
+}

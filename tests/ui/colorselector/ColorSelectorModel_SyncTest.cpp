@@ -124,3 +124,35 @@ TEST_F(ColorSelectorTest, APickedSwatchWithoutTargetsSetsTheCurrentStyleOnce)
 }
 
 } // namespace
+
+TEST_F(ColorSelectorTest, AColourAnUndoPutsBackIsShownNotPreviewedSoTheRedoKeepsItsStep)
+{
+    Annotation item = makeRectangle(0, 0, 200, 100);
+    item.borderStyle = ColorStyle(red);
+    item.fillStyle = ColorStyle(Color::clear());
+    store->appendAnnotation(item);
+    openContext(ColorStyle(red), std::vector<QUuid> { item.id });
+    ColorSelectorModel& selector = showModel();
+    selector.setFocused(ColorSelectorModel::TextField::hex, true);
+    selector.editText(ColorSelectorModel::TextField::hex, QStringLiteral("00FF00"));
+    endEvent();
+    EXPECT_EQ(store->annotations().front().borderStyle, ColorStyle(green));
+
+    store->undo();
+    endEvent();
+    EXPECT_EQ(store->annotations().front().borderStyle, ColorStyle(red));
+    EXPECT_EQ(store->annotations().front().fillStyle, ColorStyle(Color::clear()));
+    EXPECT_EQ(selector.hexText(), "FF0000");
+    ASSERT_TRUE(undoManager.canRedo());
+
+    store->redo();
+    endEvent();
+    EXPECT_EQ(store->annotations().front().borderStyle, ColorStyle(green));
+    EXPECT_EQ(selector.hexText(), "00FF00");
+    // The same colour typed again after an undo is a new edit, shown on the item.
+    store->undo();
+    endEvent();
+    selector.editText(ColorSelectorModel::TextField::hex, QStringLiteral("00FF00"));
+    endEvent();
+    EXPECT_EQ(store->annotations().front().borderStyle, ColorStyle(green));
+}
