@@ -171,6 +171,12 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
     leftToolbarManager_ = std::make_unique<LeftToolbarManager>(*uiManager_);
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin, *uiManager_);
     windowManager_->setScreenCapture(environment_.screenCapture);
+    // The colour page's edit ends when the overlay hides; the page goes with it, as it goes with
+    // the board it was opened on, so that a show never brings it back editing nothing.
+    connect(windowManager_.get(), &WindowManager::shownChanged, this, [this](bool shown) {
+        if (!shown && commandPaletteManager_->isShowingColorSelector())
+            commandPaletteManager_->hide();
+    });
     desktopWindowRules_ = DesktopWindowRules::apply(
         *windowManager_, DesktopSession::current(), environment_.shortcutRoute);
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);

@@ -469,3 +469,56 @@ e2e_case_colour_page_redoes_a_colour_its_undo_took_back() {
   xdotool key Escape
   keys_stop_lumivo
 }
+
+# A colour chosen on the page, then the overlay hidden and shown again (lumivo --toggle twice):
+# the page closes as the overlay hides, which ends its edit there (the colour is first among the
+# recents, and one Ctrl+Z takes it back), and the page opened again colours the rectangle.
+# Before, the edit ended at the hide but the page came back with the overlay, and what was
+# chosen on it next went nowhere.
+e2e_case_colour_page_closes_when_the_overlay_hides() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  KEYS_OVERLAY=$E2E_OVERLAY
+  xdotool key super+alt+r r
+  canvas_drag 300 300 360 340 420 380
+  e2e_check "a red rectangle is stored" \
+    e2e_wait_until 10 colorpage_item 0 '.borderStyle.color.red == 1' || return
+  local red
+  red=$(colorpage_border_bytes 0)
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared" || return
+  local x=$((colorpage_left + 140)) y=$((colorpage_square_top + 70))
+  "$E2E_HELPER" drag "$((x - 30)),$((y + 30))" "$((x - 20)),$((y + 20))" "$((x - 10)),$((y + 10))" "$x,$y"
+  e2e_check "the red rectangle shows the previewed colour" \
+    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed" || return
+
+  local hidden
+  hidden=$(e2e_log_count "Hiding command palette")
+  keys_later_start --toggle
+  e2e_check "the overlay hides" e2e_wait_until 10 keys_own_overlay_hidden || return
+  e2e_check "the page closes with it" \
+    e2e_wait_until 10 colorpage_log_count_over "Hiding command palette" "$hidden"
+  e2e_check "the colour chosen is first among the recents" \
+    e2e_wait_until 10 colorpage_first_recent_near "$colorpage_previewed"
+  keys_later_start --toggle
+  e2e_check "and shows again" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" || return
+  e2e_wait_screen_settled
+  e2e_check "the rectangle keeps the colour chosen" colorpage_border_is 0 "$colorpage_previewed"
+  colorpage_undo
+  e2e_check "one Ctrl+Z gives the rectangle its red back" \
+    e2e_wait_until 10 colorpage_border_is 0 "$red"
+
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page again" \
+    e2e_wait_until 10 e2e_log_has_at_least 2 "ColorSelectorView appeared" || return
+  e2e_wait_screen_settled
+  xdotool mousemove $((colorpage_left + 109)) "$colorpage_text_row_y" click 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 00ff00
+  e2e_check "a colour typed on it colours the rectangle" \
+    e2e_wait_until 10 colorpage_border_is 0 "0,255,0"
+  e2e_screenshot "$E2E_MODE-colourpage-after-a-hide"
+  xdotool key Escape
+  keys_stop_lumivo
+}
