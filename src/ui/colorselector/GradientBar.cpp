@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 namespace {
 
 constexpr double kInset = ColorSelectorModel::gradientBarInset;
@@ -125,7 +127,8 @@ void GradientBar::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     isPressed_ = true;
-    model_.gradientBarChanged(fractionAt(event->position()), usableWidth());
+    pressedFraction_ = fractionAt(event->position());
+    model_.gradientBarChanged(pressedFraction_, usableWidth());
     if (model_.isDraggingStop())
         setCursor(Qt::ClosedHandCursor);
 }
@@ -136,7 +139,8 @@ void GradientBar::mouseMoveEvent(QMouseEvent* event)
         updateHoverCursor(event->position());
         return;
     }
-    model_.gradientBarChanged(fractionAt(event->position()), usableWidth());
+    pressedFraction_ = fractionAt(event->position());
+    model_.gradientBarChanged(pressedFraction_, usableWidth());
     if (model_.isDraggingStop())
         setCursor(Qt::ClosedHandCursor);
 }
@@ -156,4 +160,16 @@ void GradientBar::leaveEvent(QEvent*)
 {
     if (!model_.isDraggingStop())
         unsetCursor();
+}
+
+void GradientBar::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The release will come to another window, if at all: a stop's drag ends here, where the
+    // pointer left it, as one undo step; a press beside the stops adds none.
+    if (!std::exchange(isPressed_, false))
+        return;
+    if (model_.isDraggingStop())
+        model_.gradientBarEnded(pressedFraction_, usableWidth());
+    unsetCursor();
 }

@@ -10,8 +10,9 @@ class ColorSelectorModel;
 // The gradient bar of the colour selector: a 280 × 32 point strip painted with the gradient's
 // stops sorted by position, and one rounded square handle per stop (a blue ring, drawn above the
 // others, on the stop being edited; a checkerboard under a translucent stop). A press or move
-// picks up and moves a stop; a release puts it back, finishes the move or adds a stop. Main
-// thread only; the model outlives it.
+// picks up and moves a stop; a release puts it back, finishes the move or adds a stop. A stop's
+// drag cut short by the bar's hiding (the overlay hidden, the page closed) ends there as its
+// release would. Main thread only; the model outlives it.
 class GradientBar : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     double usableWidth() const;
@@ -43,4 +45,6 @@ private:
 
     ColorSelectorModel& model_;
     bool isPressed_ = false;
+    // Where the press or the last move of the pressed pointer was, as a bar fraction.
+    double pressedFraction_ = 0;
 };

@@ -522,3 +522,41 @@ e2e_case_colour_page_closes_when_the_overlay_hides() {
   xdotool key Escape
   keys_stop_lumivo
 }
+
+# A stop of the page's gradient bar dragged while the overlay hides (lumivo --toggle), the button
+# released while it is away: the stop stays where the drag left it, as one undo step that one
+# Ctrl+Z takes back. Before, the drag never ended, and Ctrl+Z did not bring the stop back.
+e2e_case_colour_page_stop_drag_cut_short_by_a_hide_is_one_undo_step() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  KEYS_OVERLAY=$E2E_OVERLAY
+  xdotool key r
+  canvas_drag 300 300 360 340 420 380
+  e2e_check "a rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+l
+  e2e_check "Super+Alt+L gives it stops at 10 and 90 %" \
+    e2e_wait_until 10 gestures_stops_are "[10,90]" || return
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared" || return
+  e2e_wait_screen_settled
+  local from to
+  from=$(colorpage_stop_x 0.1)
+  to=$(colorpage_stop_x 0.5)
+  xdotool mousemove "$from" "$colorpage_bar_centre_y"
+  e2e_pointer hold "$from" "$colorpage_bar_centre_y" "$((from + 30))" "$colorpage_bar_centre_y" \
+    "$((from + 70))" "$colorpage_bar_centre_y" "$to" "$colorpage_bar_centre_y"
+  e2e_check "the stop follows the pointer to 50 %" \
+    e2e_wait_until 10 gestures_stops_are "[50,90]" || return
+  keys_later_start --toggle
+  e2e_check "the overlay hides during the stop's drag" e2e_wait_until 10 keys_own_overlay_hidden
+  xdotool mouseup 1
+  keys_later_start --toggle
+  e2e_check "and shows again" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" || return
+  e2e_wait_screen_settled
+  e2e_check "the stop stays where the drag left it" gestures_stops_are "[50,90]"
+  colorpage_undo
+  e2e_check "one Ctrl+Z takes the drag back (now $(jq -c '.annotations[0].borderStyle | .positions // .color' "$CANVAS_STATE"))" \
+    e2e_wait_until 10 gestures_stops_are "[10,90]"
+  keys_stop_lumivo
+}

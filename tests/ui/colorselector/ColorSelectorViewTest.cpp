@@ -257,6 +257,32 @@ TEST_F(ColorSelectorGradientViewTest, AQuickSecondPressThatMovesDragsAStop)
     }
 }
 
+// A stop's drag cut short by the bar's hiding (the overlay hidden), its release never coming:
+// the stop stays where the drag left it, as one undo step.
+TEST_F(ColorSelectorGradientViewTest, AStopDragCutShortByAHideEndsWhereItWasAsOneUndoStep)
+{
+    editItemGradient();
+    GradientBar* bar = view->gradientBar();
+    ASSERT_NE(bar, nullptr);
+    press(bar, GradientBar::handleCentre(0.1));
+    move(bar, GradientBar::handleCentre(0.2));
+    move(bar, GradientBar::handleCentre(0.3));
+    endEvent();
+    ASSERT_TRUE(shown().isDraggingStop());
+    view->hide();
+    endEvent();
+    EXPECT_FALSE(shown().isDraggingStop());
+    const auto firstPosition
+        = [this] { return store->annotations().front().borderStyle.gradientValue().positions[0]; };
+    EXPECT_NEAR(firstPosition(), 0.3, 0.005);
+    store->undo();
+    endEvent();
+    EXPECT_NEAR(firstPosition(), 0.1, 1e-9);
+    store->redo();
+    endEvent();
+    EXPECT_NEAR(firstPosition(), 0.3, 0.005);
+}
+
 TEST_F(ColorSelectorViewTest, TheBackdropHasNeitherConvertButtonNorBar)
 {
     openContext(ColorStyle(red), std::nullopt, 0, false, true);
