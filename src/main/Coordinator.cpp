@@ -177,6 +177,12 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
         if (!shown && commandPaletteManager_->isShowingColorSelector())
             commandPaletteManager_->hide();
     });
+    // Passthrough takes the palette away too, which ends the page's edit the same way.
+    connect(windowManager_.get(), &WindowManager::isPassthroughModeChanged, this,
+        [this](bool passthrough) {
+            if (passthrough && commandPaletteManager_->isShowingColorSelector())
+                commandPaletteManager_->hide();
+        });
     desktopWindowRules_ = DesktopWindowRules::apply(
         *windowManager_, DesktopSession::current(), environment_.shortcutRoute);
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);

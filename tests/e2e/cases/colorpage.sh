@@ -560,3 +560,49 @@ e2e_case_colour_page_stop_drag_cut_short_by_a_hide_is_one_undo_step() {
     e2e_wait_until 10 gestures_stops_are "[10,90]"
   keys_stop_lumivo
 }
+
+# A colour chosen on the page, then passthrough turned on and off (Super+Alt+A twice): the page
+# goes with passthrough, which ends its edit, and the page opened again colours the rectangle.
+# Before, the page came back when passthrough ended, and a colour typed on it went nowhere.
+e2e_case_colour_page_closes_when_passthrough_turns_on() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key super+alt+r r
+  canvas_drag 300 300 360 340 420 380
+  e2e_check "a red rectangle is stored" \
+    e2e_wait_until 10 colorpage_item 0 '.borderStyle.color.red == 1' || return
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared" || return
+  local x=$((colorpage_left + 140)) y=$((colorpage_square_top + 70))
+  "$E2E_HELPER" drag "$((x - 30)),$((y + 30))" "$((x - 20)),$((y + 20))" "$((x - 10)),$((y + 10))" "$x,$y"
+  e2e_check "the red rectangle shows the previewed colour" \
+    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed" || return
+  local hidden mark
+  hidden=$(e2e_log_count "Hiding command palette")
+  mark=$(e2e_log_mark)
+  xdotool key super+alt+a
+  e2e_check "Super+Alt+A turns passthrough on" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on" || return
+  e2e_check "the page closes with it" \
+    e2e_wait_until 10 colorpage_log_count_over "Hiding command palette" "$hidden"
+  e2e_check "the colour chosen is first among the recents" \
+    e2e_wait_until 10 colorpage_first_recent_near "$colorpage_previewed"
+  mark=$(e2e_log_mark)
+  xdotool key super+alt+a
+  e2e_check "Super+Alt+A turns it off" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off" || return
+  e2e_wait_screen_settled
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page again" \
+    e2e_wait_until 10 e2e_log_has_at_least 2 "ColorSelectorView appeared" || return
+  e2e_wait_screen_settled
+  xdotool mousemove $((colorpage_left + 109)) "$colorpage_text_row_y" click 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 00ff00
+  e2e_check "a colour typed on it colours the rectangle" \
+    e2e_wait_until 10 colorpage_border_is 0 "0,255,0"
+  e2e_screenshot "$E2E_MODE-colourpage-after-passthrough"
+  xdotool key Escape
+  keys_stop_lumivo
+}
