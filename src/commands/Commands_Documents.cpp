@@ -281,6 +281,43 @@ void OpenBoardOrFolderCommand::execute()
         [this](const QString& path) { importFile(path); });
 }
 
+namespace {
+
+// What the user is told of the parts of an opened document that were left out; empty when
+// nothing was.
+QString leftOutMessage(std::size_t items, std::size_t pictures)
+{
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+        return count == 1 ? QStringLiteral("1 %1").arg(QLatin1String(one))
+                          : QStringLiteral("%1 %2").arg(count).arg(QLatin1String(many));
+    };
+    QStringList parts;
+    if (items > 0) {
+        qCWarning(lcOpenDocument).noquote()
+            << QStringLiteral("Left out %1 of the document that could not be read")
+                   .arg(counted(items, "item", "items"));
+        parts << QStringLiteral("%1 of it %2 beyond the range a board can hold and %3 left out")
+                     .arg(counted(items, "item", "items"),
+                         items == 1 ? QStringLiteral("lies") : QStringLiteral("lie"),
+                         items == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    }
+    if (pictures > 0) {
+        qCWarning(lcOpenDocument).noquote()
+            << QStringLiteral("Left out %1 of the document that could not be read")
+                   .arg(counted(pictures, "picture", "pictures"));
+        parts << QStringLiteral("%1 of it could not be read and %2 left out with the items that "
+                                "show %3")
+                     .arg(counted(pictures, "picture", "pictures"),
+                         pictures == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+                         pictures == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    }
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("The document was opened, but %1.").arg(parts.join(QStringLiteral("; ")));
+}
+
+} // namespace
+
 void OpenBoardOrFolderCommand::importFile(const QString& path, std::function<void(bool)> done)
 {
     // Reading, decoding and making its pictures ready take as long as the file is large: never
@@ -297,16 +334,10 @@ void OpenBoardOrFolderCommand::importFile(const QString& path, std::function<voi
                 << Logging::withoutUserFile(imported.error().message, path);
             emit annotationManager_.userWarning(
                 QStringLiteral("Failed to open file: %1").arg(imported.error().message));
-        } else if (const std::size_t leftOut = importService_.itemsLeftOut(); leftOut > 0) {
-            const QString items
-                = leftOut == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(leftOut);
-            qCWarning(lcOpenDocument).noquote()
-                << QStringLiteral("Left out %1 of the document that could not be read").arg(items);
-            emit annotationManager_.userWarning(
-                QStringLiteral("The document was opened, but %1 of it %2 beyond the range a board "
-                               "can hold and %3 left out.")
-                    .arg(items, leftOut == 1 ? QStringLiteral("lies") : QStringLiteral("lie"),
-                        leftOut == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+        } else if (const QString leftOut = leftOutMessage(
+                       importService_.itemsLeftOut(), importService_.picturesLeftOut());
+            !leftOut.isEmpty()) {
+            emit annotationManager_.userWarning(leftOut);
         }
         if (done)
             done(bool(imported));

@@ -110,6 +110,7 @@ ImportService::PreparedDocument ImportService::prepareDocument(SharedImagesExpor
             qCWarning(lcImportService).noquote()
                 << "Skipped a picture of the document that does not decode:"
                 << picture.error().message;
+            ++document.picturesLeftOut;
             continue;
         }
         document.pictures.emplace(key, std::move(picture).value());
@@ -143,9 +144,18 @@ Expected<void> ImportService::importPrepared(
     importedBoardIds_.clear();
     importedFolderPaths_.clear();
     itemsLeftOut_ = 0;
+    picturesLeftOut_ = document.picturesLeftOut;
     const SharedImagesExportData& payload = document.payload;
     const SharedImages& pictures = document.pictures;
     const ExportData& data = payload.exportData;
+    // A document that names what it holds and then holds none of it opens nothing: say so.
+    if ((data.type == ExportType::board && !data.board)
+        || (data.type == ExportType::folder && !data.folder)
+        || (data.type == ExportType::workspace && !data.workspace)) {
+        qCWarning(lcImportService) << "Refused a document that holds nothing to import";
+        return Error { QString::fromLatin1(errorDomain), 2,
+            QStringLiteral("The document holds no board or folder; nothing was imported.") };
+    }
 
     const FolderExportData::ExportedFolder* tree = nullptr;
     if (data.type == ExportType::folder && data.folder)

@@ -44,6 +44,8 @@ public:
     struct PreparedDocument {
         SharedImagesExportData payload;
         std::map<QString, PreparedPicture> pictures;
+        // Pictures of the document that do not decode: left out, with the items showing them.
+        std::size_t picturesLeftOut = 0;
     };
 
     ImportService(
@@ -72,6 +74,8 @@ public:
     // How many items of the document imported last could not be read (they lie beyond the
     // coordinate range) and were left out of its boards: for the caller to tell.
     std::size_t itemsLeftOut() const { return itemsLeftOut_; }
+    // How many pictures of that document could not be read and were left out.
+    std::size_t picturesLeftOut() const { return picturesLeftOut_; }
 
     // "Imports/Import <MM-dd HH:mm>" for the clock's current local time.
     QString datedImportPath() const;
@@ -117,4 +121,5 @@ private:
     std::set<QUuid> importedBoardIds_;
     std::set<QString> importedFolderPaths_;
     std::size_t itemsLeftOut_ = 0;
+    std::size_t picturesLeftOut_ = 0;
 };
