@@ -277,6 +277,13 @@ void ClipboardOperations::addPastedItems(std::vector<Annotation> items, bool par
 void ClipboardOperations::handleClipboardPaste(QPointF point)
 {
     const QMimeData* data = store_.clipboard().contents();
+    // Each question put to another program's clipboard waits until it answers or Qt gives up on
+    // it (5 s): a program that does not even name its formats is asked nothing more, so that a
+    // hung one holds the overlay once, not for every format asked after.
+    if (data && data->formats().isEmpty()) {
+        qCWarning(lcAnnotationManager) << "❌ The clipboard names no content";
+        return;
+    }
     if (data && (data->hasImage() || !DroppedImageReader::pictureFormat(*data).isEmpty())) {
         qCDebug(lcAnnotationManager) << "📋 Clipboard offers" << data->formats();
         // Taken here (the clipboard is the main thread's), made ready on the pool: decoding,

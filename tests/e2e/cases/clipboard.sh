@@ -346,3 +346,23 @@ e2e_case_clipboard_a_paste_cut_or_duplicate_during_a_move_drag_ends_the_move_fir
     keys_stop_lumivo
   done
 }
+
+# Another program takes the clipboard and never answers for it (a hung program): Ctrl+V over the
+# overlay, then R. The paste gives up once that program names no formats, within Qt's one wait
+# for it, and R is handled within 10 s. Before, every format asked after waited too, and R came
+# after two minutes.
+e2e_case_clipboard_a_paste_from_a_hung_program_leaves_the_keys_answered() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local owner="$E2E_WORK/hung-clipboard" mark began
+  "$E2E_HELPER" hold-clipboard >"$owner" 2>&1 &
+  e2e_track $!
+  e2e_check "another program holds the clipboard" e2e_wait_until 10 grep -qx owned "$owner" || return
+  mark=$(e2e_log_mark)
+  began=$(e2e_now_ms)
+  xdotool mousemove 500 600 key ctrl+v key r
+  e2e_check "R is handled within 10 s of Ctrl+V" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Set current tool to rectangle"
+  e2e_log "  R was handled $(($(e2e_now_ms) - began)) ms after Ctrl+V"
+  e2e_check "nothing is pasted" e2e_json "$CANVAS_STATE" -e '.annotations | length == 0'
+  keys_stop_lumivo
+}

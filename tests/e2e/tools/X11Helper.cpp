@@ -358,6 +358,26 @@ xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
     return atom;
 }
 
+// Takes the clipboard as a hung program holds it: it never answers a request for its contents.
+// Prints "owned", then runs until killed or another client takes the clipboard.
+int holdClipboard(xcb_connection_t* c)
+{
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, rootOf(c), 0, 0, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c, window, atomNamed(c, "CLIPBOARD"), XCB_CURRENT_TIME);
+    xcb_flush(c);
+    std::puts("owned");
+    std::fflush(stdout);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+        const bool taken = (event->response_type & 0x7f) == XCB_SELECTION_CLEAR;
+        std::free(event);
+        if (taken)
+            return 0;
+    }
+    return 1;
+}
+
 // The window's property as bytes; nothing when it has none.
 std::optional<std::string> propertyOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
 {
@@ -523,13 +543,15 @@ int drag(xcb_connection_t* c, int count, char** points, bool releaseAtLast)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "digest") != 0)) {
+    if (argc < 2
+        || (argc < 3 && std::strcmp(argv[1], "digest") != 0
+            && std::strcmp(argv[1], "hold-clipboard") != 0)) {
         std::fputs("usage: e2e_x11_helper grab-super EVDEV | map-latency WINDOW COMMAND... | "
                    "unmap-latency WINDOW COMMAND... | "
                    "cursor-image FILE | drag X,Y X,Y... | hold X,Y X,Y... | "
                    "offer-drop X Y TYPE DATA... | pixel X Y | pixels X Y WIDTH HEIGHT | "
                    "screenshot FILE | digest [X Y WIDTH HEIGHT] | await-window NAME SECONDS | "
-                   "await-active WINDOW SECONDS | settle SECONDS\n",
+                   "await-active WINDOW SECONDS | settle SECONDS | hold-clipboard\n",
             stderr);
         return 2;
     }
@@ -571,6 +593,8 @@ int main(int argc, char** argv)
             = awaitActive(c, xcb_window_t(std::strtoul(argv[2], nullptr, 0)), std::atof(argv[3]));
     else if (std::strcmp(argv[1], "settle") == 0)
         status = settle(c, std::atof(argv[2]));
+    else if (std::strcmp(argv[1], "hold-clipboard") == 0)
+        status = holdClipboard(c);
     xcb_disconnect(c);
     return status;
 }
