@@ -470,6 +470,38 @@ e2e_case_colour_page_redoes_a_colour_its_undo_took_back() {
   keys_stop_lumivo
 }
 
+# A red rectangle drawn and selected, the colour page opened on it and its square dragged: the
+# rectangle shows the previewed colour. The red it had is in COLORPAGE_RED.
+colorpage_preview_on_a_red_rectangle() {
+  xdotool key super+alt+r r
+  canvas_drag 300 300 360 340 420 380
+  e2e_check "a red rectangle is stored" \
+    e2e_wait_until 10 colorpage_item 0 '.borderStyle.color.red == 1' || return
+  COLORPAGE_RED=$(colorpage_border_bytes 0)
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared" || return
+  local x=$((colorpage_left + 140)) y=$((colorpage_square_top + 70))
+  "$E2E_HELPER" drag "$((x - 30)),$((y + 30))" "$((x - 20)),$((y + 20))" "$((x - 10)),$((y + 10))" "$x,$y"
+  e2e_check "the red rectangle shows the previewed colour" \
+    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed"
+}
+# The colour page opened a second time, and 00ff00 typed into its hex field: the rectangle takes
+# it. SHOT names the screenshot.
+colorpage_reopened_colours_the_rectangle() {
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page again" \
+    e2e_wait_until 10 e2e_log_has_at_least 2 "ColorSelectorView appeared" || return
+  e2e_wait_screen_settled
+  xdotool mousemove $((colorpage_left + 109)) "$colorpage_text_row_y" click 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 00ff00
+  e2e_check "a colour typed on it colours the rectangle" \
+    e2e_wait_until 10 colorpage_border_is 0 "0,255,0"
+  e2e_screenshot "$E2E_MODE-colourpage-$1"
+}
+
 # A colour chosen on the page, then the overlay hidden and shown again (lumivo --toggle twice):
 # the page closes as the overlay hides, which ends its edit there (the colour is first among the
 # recents, and one Ctrl+Z takes it back), and the page opened again colours the rectangle.
@@ -478,20 +510,8 @@ e2e_case_colour_page_redoes_a_colour_its_undo_took_back() {
 e2e_case_colour_page_closes_when_the_overlay_hides() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   KEYS_OVERLAY=$E2E_OVERLAY
-  xdotool key super+alt+r r
-  canvas_drag 300 300 360 340 420 380
-  e2e_check "a red rectangle is stored" \
-    e2e_wait_until 10 colorpage_item 0 '.borderStyle.color.red == 1' || return
-  local red
-  red=$(colorpage_border_bytes 0)
-  xdotool key v mousemove 300 340 click 1
-  xdotool key super+alt+c
-  e2e_check "Super+Alt+C shows the colour page" \
-    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared" || return
-  local x=$((colorpage_left + 140)) y=$((colorpage_square_top + 70))
-  "$E2E_HELPER" drag "$((x - 30)),$((y + 30))" "$((x - 20)),$((y + 20))" "$((x - 10)),$((y + 10))" "$x,$y"
-  e2e_check "the red rectangle shows the previewed colour" \
-    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed" || return
+  colorpage_preview_on_a_red_rectangle || return
+  local red=$COLORPAGE_RED
 
   local hidden
   hidden=$(e2e_log_count "Hiding command palette")
@@ -509,16 +529,7 @@ e2e_case_colour_page_closes_when_the_overlay_hides() {
   e2e_check "one Ctrl+Z gives the rectangle its red back" \
     e2e_wait_until 10 colorpage_border_is 0 "$red"
 
-  xdotool key super+alt+c
-  e2e_check "Super+Alt+C shows the colour page again" \
-    e2e_wait_until 10 e2e_log_has_at_least 2 "ColorSelectorView appeared" || return
-  e2e_wait_screen_settled
-  xdotool mousemove $((colorpage_left + 109)) "$colorpage_text_row_y" click 1
-  xdotool key ctrl+a
-  xdotool type --delay 40 00ff00
-  e2e_check "a colour typed on it colours the rectangle" \
-    e2e_wait_until 10 colorpage_border_is 0 "0,255,0"
-  e2e_screenshot "$E2E_MODE-colourpage-after-a-hide"
+  colorpage_reopened_colours_the_rectangle after-a-hide
   xdotool key Escape
   keys_stop_lumivo
 }
@@ -566,18 +577,7 @@ e2e_case_colour_page_stop_drag_cut_short_by_a_hide_is_one_undo_step() {
 # Before, the page came back when passthrough ended, and a colour typed on it went nowhere.
 e2e_case_colour_page_closes_when_passthrough_turns_on() {
   e2e_check "the overlay appears with the focus" canvas_start || return
-  xdotool key super+alt+r r
-  canvas_drag 300 300 360 340 420 380
-  e2e_check "a red rectangle is stored" \
-    e2e_wait_until 10 colorpage_item 0 '.borderStyle.color.red == 1' || return
-  xdotool key v mousemove 300 340 click 1
-  xdotool key super+alt+c
-  e2e_check "Super+Alt+C shows the colour page" \
-    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared" || return
-  local x=$((colorpage_left + 140)) y=$((colorpage_square_top + 70))
-  "$E2E_HELPER" drag "$((x - 30)),$((y + 30))" "$((x - 20)),$((y + 20))" "$((x - 10)),$((y + 10))" "$x,$y"
-  e2e_check "the red rectangle shows the previewed colour" \
-    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed" || return
+  colorpage_preview_on_a_red_rectangle || return
   local hidden mark
   hidden=$(e2e_log_count "Hiding command palette")
   mark=$(e2e_log_mark)
@@ -593,16 +593,7 @@ e2e_case_colour_page_closes_when_passthrough_turns_on() {
   e2e_check "Super+Alt+A turns it off" \
     e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off" || return
   e2e_wait_screen_settled
-  xdotool key super+alt+c
-  e2e_check "Super+Alt+C shows the colour page again" \
-    e2e_wait_until 10 e2e_log_has_at_least 2 "ColorSelectorView appeared" || return
-  e2e_wait_screen_settled
-  xdotool mousemove $((colorpage_left + 109)) "$colorpage_text_row_y" click 1
-  xdotool key ctrl+a
-  xdotool type --delay 40 00ff00
-  e2e_check "a colour typed on it colours the rectangle" \
-    e2e_wait_until 10 colorpage_border_is 0 "0,255,0"
-  e2e_screenshot "$E2E_MODE-colourpage-after-passthrough"
+  colorpage_reopened_colours_the_rectangle after-passthrough
   xdotool key Escape
   keys_stop_lumivo
 }
