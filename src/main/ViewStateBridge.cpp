@@ -36,5 +36,5 @@ void ViewStateBridge::setViewSettings(const ViewSettings& settings)
 
 void ViewStateBridge::setZoomLevel(double scale, const QSizeF& offset)
 {
-    zoomManager_.setZoomLevel(scale, offset);
+    zoomManager_.restoreZoomLevel(scale, offset);
 }

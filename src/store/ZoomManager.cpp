@@ -320,6 +320,16 @@ void ZoomManager::resetZoom()
         emit isAnimatingChanged(false);
 }
 
+void ZoomManager::restoreZoomLevel(double scale, const QSizeF& offset)
+{
+    const bool wasAnimating = isAnimating();
+    stopAnimation();
+    updateTimer();
+    if (wasAnimating)
+        emit isAnimatingChanged(false);
+    setZoomLevel(scale, offset);
+}
+
 void ZoomManager::stopAnimation()
 {
     if (!animation_)

@@ -125,6 +125,9 @@ public:
         std::function<void()> completion = {});
     // Back to unzoomed at once, without a picture: any running change stops where it is first.
     void resetZoom();
+    // The zoom of a board as it opens: a change still shown moving belonged to the board left,
+    // and stops where it stands instead of ending on this one.
+    void restoreZoomLevel(double scale, const QSizeF& offset);
 
     // Moves the running change on to the clock's time and drops a picture that is due to go;
     // the timer calls it every tick.

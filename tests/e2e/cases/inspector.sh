@@ -453,3 +453,67 @@ e2e_case_inspector_dragging_the_zoom_level_field_adds_up_its_steps() {
   e2e_check "the board keeps the zoom at 120 % ($(jq -c .zoomScale "$CANVAS_STATE" 2>/dev/null))" \
     inspector_zoom_scale_near 1.2
 }
+
+# The program ended with Ctrl+Q: it ends with status 0.
+inspector_quit() {
+  xdotool key ctrl+q
+  e2e_check "Ctrl+Q ends the program" e2e_wait_until 10 e2e_has_ended "$E2E_LUMIVO_PID"
+  e2e_stop "$E2E_LUMIVO_PID"
+  local status=$?
+  e2e_check "with status 0 (was $status)" test "$status" -eq 0
+}
+
+# Two boards; 50 typed into the zoom level field, and Alt+Right pressed at once with Return, while
+# the zoom still moves: the board left keeps 50 %, and the board opened keeps its own zoom.
+# Before, the animation went on over the board opened, which was shown and stored at 50 %.
+e2e_case_inspector_a_board_opened_while_the_zoom_moves_keeps_its_own_zoom() {
+  fieldedits_write_boards
+  local other="$E2E_CONFIG/boards/$FIELDEDITS_OTHER/state.json" mark
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  mark=$(e2e_log_mark)
+  xdotool mousemove "$INSPECTOR_ZOOM_FIELD_X" "$INSPECTOR_ZOOM_FIELD_Y" click 1
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Starting edit session" || return
+  xdotool key ctrl+a
+  xdotool type 50
+  xdotool key Return alt+Right
+  e2e_check "the other board opens" e2e_wait_until 10 e2e_log_has_since "$mark" \
+    "Board state saved successfully for board $FIELDEDITS_BOARD"
+  e2e_wait_screen_settled
+  inspector_quit
+  e2e_log "  other: $(jq -c '{zoomScale, zoomOffset}' "$other"), board: $(jq -c '{zoomScale, zoomOffset}' "$FIELDEDITS_STATE")"
+  e2e_check "the board left keeps 50 %" e2e_json "$FIELDEDITS_STATE" -e '.zoomScale == 0.5'
+  e2e_check "the board opened stays unzoomed" \
+    e2e_json "$other" -e '.zoomScale == 1 and .zoomOffset == [0,0]'
+}
+
+# Zoomed to 200 %, then 300 % typed, and the X offset field dragged 50 points at once, while the
+# zoom still moves, and again once it has settled: both drags' 50 points are kept. Before, the
+# zoom's animation ended over the first drag, which the log told as committed.
+e2e_case_inspector_an_offset_dragged_while_the_zoom_moves_is_kept() {
+  local run points i
+  for run in settled moving; do
+    fieldedits_write_boards
+    e2e_check "$run: the overlay appears with the focus" canvas_start || return
+    e2e_check "$run: the zoom goes to 200 %" \
+      inspector_type_into "$INSPECTOR_ZOOM_FIELD_X" "$INSPECTOR_ZOOM_FIELD_Y" 200
+    local mark
+    mark=$(e2e_log_mark)
+    xdotool mousemove "$INSPECTOR_ZOOM_FIELD_X" "$INSPECTOR_ZOOM_FIELD_Y" click 1
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Starting edit session" || return
+    xdotool key ctrl+a
+    xdotool type 300
+    xdotool key Return
+    [ "$run" = settled ] && e2e_wait_screen_settled
+    points=()
+    for i in $(seq 5 5 50); do points+=("$((INSPECTOR_OFFSET_X_FIELD_X + i)),$INSPECTOR_OFFSET_FIELD_Y"); done
+    "$E2E_HELPER" drag "$INSPECTOR_OFFSET_X_FIELD_X,$INSPECTOR_OFFSET_FIELD_Y" "${points[@]}"
+    e2e_check "$run: the drag ends" e2e_wait_until 10 e2e_log_has_since "$mark" \
+      "Finalizing drag with total offset: 50.0"
+    e2e_wait_screen_settled
+    inspector_quit
+    e2e_log "  $run: stored $(jq -c '{zoomScale, zoomOffset}' "$FIELDEDITS_STATE")"
+    # 200 % then 300 % about the zoom field (x 1115) put the offset at -2230; the drag adds 50.
+    e2e_check "$run: the drag's 50 points are kept" \
+      e2e_json "$FIELDEDITS_STATE" -e '.zoomScale == 3 and .zoomOffset[0] == -2180'
+  done
+}
