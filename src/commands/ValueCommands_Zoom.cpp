@@ -110,12 +110,17 @@ void UpdateZoomOffsetCommand::offsetValue(
     qCDebug(lcUpdateZoomOffsetCommand).noquote()
         << QStringLiteral("Offsetting zoom %1 by %2, isPreview: true")
                .arg(*axis, roundTripText(offset));
-    QSizeF offsetNow = zoomManager_.zoomOffset();
-    if (*axis == QLatin1String("x"))
-        offsetNow.rwidth() += offset;
-    else if (*axis == QLatin1String("y"))
-        offsetNow.rheight() += offset;
-    else
+    const bool isX = *axis == QLatin1String("x");
+    if (!isX && *axis != QLatin1String("y"))
         return;
-    zoomManager_.setZoomOffset(offsetNow);
+    // Added to where the zoom is going, read inside the change, and shown at once: a zoom still
+    // moving would otherwise end over the step.
+    zoomManager_.executeZoomChanges(0, [this, isX, offset] {
+        QSizeF offsetNow = zoomManager_.zoomOffset();
+        if (isX)
+            offsetNow.rwidth() += offset;
+        else
+            offsetNow.rheight() += offset;
+        zoomManager_.setZoomOffset(offsetNow);
+    });
 }
