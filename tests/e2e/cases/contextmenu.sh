@@ -75,3 +75,23 @@ e2e_case_a_right_click_on_the_bottom_toolbar_opens_no_menu() {
   keys_stop_lumivo
 }
 e2e_shares_program a_right_click_on_the_bottom_toolbar_opens_no_menu
+
+# A right click while a rectangle is still being drawn with the left button: the drawing ends
+# there, as drawn so far, and the menu opens; the left button let go off the menu and Escape
+# leave it so, and the next drag draws a rectangle of its own. Before, the drawing stayed open
+# behind the menu and the next drag went on with it from its first corner.
+e2e_case_a_right_click_during_a_drag_ends_the_drag() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  e2e_pointer hold 400 400 430 420 450 430
+  xdotool click 3
+  e2e_check "the menu opens" e2e_wait_until 10 ctxmenu_shown || return
+  xdotool mousemove 420 380 mouseup 1
+  xdotool key Escape
+  e2e_check "Escape closes it" e2e_wait_until 10 ctxmenu_hidden || return
+  canvas_drag 600 400 650 430 700 450
+  e2e_check "the drawing cut by the menu and the next one are stored apart ($(jq -c '[.annotations[].bounds]' "$CANVAS_STATE" 2>/dev/null))" \
+    e2e_wait_until 10 e2e_json "$CANVAS_STATE" -e \
+    '[.annotations[].bounds | map(map(round))] == [[[400,400],[50,30]],[[600,400],[100,50]]]'
+  keys_stop_lumivo
+}
