@@ -110,7 +110,6 @@ ImportService::PreparedDocument ImportService::prepareDocument(SharedImagesExpor
             qCWarning(lcImportService).noquote()
                 << "Skipped a picture of the document that does not decode:"
                 << picture.error().message;
-            ++document.picturesLeftOut;
             continue;
         }
         document.pictures.emplace(key, std::move(picture).value());
@@ -144,7 +143,7 @@ Expected<void> ImportService::importPrepared(
     importedBoardIds_.clear();
     importedFolderPaths_.clear();
     itemsLeftOut_ = 0;
-    picturesLeftOut_ = document.picturesLeftOut;
+    picturesLeftOut_ = 0;
     const SharedImagesExportData& payload = document.payload;
     const SharedImages& pictures = document.pictures;
     const ExportData& data = payload.exportData;
@@ -266,8 +265,11 @@ void ImportService::storeImages(
 {
     for (const auto& [imageId, hash] : data.imageHashes) {
         const auto picture = images.find(hash);
-        if (picture == images.end())
+        if (picture == images.end()) {
+            // Its items go when the board opens, as they show nothing.
+            ++picturesLeftOut_;
             continue;
+        }
         const QString storedId
             = ImageCache::shared().storePrepared(picture->second, board.id, pictureFiles_);
         if (storedId == imageId)

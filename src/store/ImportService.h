@@ -44,8 +44,6 @@ public:
     struct PreparedDocument {
         SharedImagesExportData payload;
         std::map<QString, PreparedPicture> pictures;
-        // Pictures of the document that do not decode: left out, with the items showing them.
-        std::size_t picturesLeftOut = 0;
     };
 
     ImportService(
@@ -74,7 +72,8 @@ public:
     // How many items of the document imported last could not be read (they lie beyond the
     // coordinate range) and were left out of its boards: for the caller to tell.
     std::size_t itemsLeftOut() const { return itemsLeftOut_; }
-    // How many pictures of that document could not be read and were left out.
+    // How many pictures of its boards could not be read (their bytes do not decode, or the
+    // document does not hold them) and were left out, with the items that show them.
     std::size_t picturesLeftOut() const { return picturesLeftOut_; }
 
     // "Imports/Import <MM-dd HH:mm>" for the clock's current local time.

@@ -272,16 +272,19 @@ e2e_case_documents_an_item_left_out_of_an_import_is_told() {
 }
 
 # Documents that cannot be opened whole, each opened with Ctrl+O: one whose picture does not
-# decode opens its board and tells that the picture was left out; one that names a board and
-# holds none opens nothing and says so. Before, both passed without a word.
+# decode, and one that does not hold its picture's bytes, open their boards and tell that the
+# picture was left out; one that names a board and holds none opens nothing and says so. Before, both passed without a word.
 e2e_case_documents_a_picture_or_board_missing_from_an_import_is_told() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   local solid='{"color":{"red":1,"green":0,"blue":0,"opacity":1}}' snip row document told
   snip=$(printf '{"id":"11111111-2222-4333-8444-5555555555F1","type":"snip","fillStyle":%s,"borderStyle":%s,"points":[[200,200],[360,200],[360,300],[200,300]],"thickness":0,"cornerRadius":0,"bounds":[[200,200],[160,100]],"filled":true,"fontWeight":"regular","backgroundImageID":"IMG1"}' "$solid" "$solid")
-  for row in picture board; do
+  for row in picture absent board; do
     document="$E2E_WORK/missing-$row.lumidoc"
     if [ "$row" = picture ]; then
       documents_write_raw_document "$document" "$(printf '{"sharedImages":{"abc":"%s"},"exportData":{"type":"board","board":{"board":{"id":"6B1F3C1E-0F1A-4C55-9E3B-1D2A3B4C5DF0","name":"Pictured","path":"","createdAt":757382400},"state":{"annotations":[%s],"backgroundColor":%s,"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]},"imageHashes":{"IMG1":"abc"}}}}' "$(printf 'not a picture' | base64 -w 0)" "$snip" "$solid")"
+      told="Left out 1 picture of the document"
+    elif [ "$row" = absent ]; then
+      documents_write_raw_document "$document" "$(printf '{"sharedImages":{},"exportData":{"type":"board","board":{"board":{"id":"6B1F3C1E-0F1A-4C55-9E3B-1D2A3B4C5DF1","name":"Absent","path":"","createdAt":757382400},"state":{"annotations":[%s],"backgroundColor":%s,"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]},"imageHashes":{"IMG1":"gone"}}}}' "$snip" "$solid")"
       told="Left out 1 picture of the document"
     else
       documents_write_raw_document "$document" '{"sharedImages":{},"exportData":{"type":"board"}}'
@@ -294,14 +297,14 @@ e2e_case_documents_a_picture_or_board_missing_from_an_import_is_told() {
     xdotool type --delay 20 "$document"
     xdotool key Return
     e2e_check "$row: the user is told" e2e_wait_until 15 documents_warning_shown
-    e2e_check "$row: as the log says" e2e_log_has "$told"
+    e2e_check "$row: as the log says" e2e_log_has_at_least "$([ "$row" = absent ] && echo 2 || echo 1)" "$told"
     e2e_wait_screen_settled
     e2e_screenshot "$E2E_MODE-import-missing-$row-told"
     xdotool key Return
     e2e_check "$row: Return closes the box" e2e_wait_until 10 eval '! documents_warning_shown'
   done
-  e2e_check "the board whose picture was missing is imported, alone" \
-    test "$(jq -r '[.[] | select(.path | startswith("Imports/Import ")) | .name] | join(",")' \
-      "$E2E_CONFIG/boards.json")" = Pictured
+  e2e_check "the boards whose pictures were missing are imported, alone" \
+    test "$(jq -r '[.[] | select(.path | startswith("Imports/Import ")) | .name] | sort | join(",")' \
+      "$E2E_CONFIG/boards.json")" = Absent,Pictured
   keys_stop_lumivo
 }
