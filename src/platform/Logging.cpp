@@ -113,8 +113,21 @@ void writeLineLocked(LogState& s, const QByteArray& line)
         file->write(line);
 }
 
-void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// The home folder as the log writes it: Qt's own messages name files under it (a settings
+// file's lock it could not remove), which would tell where the user keeps their things.
+QString withoutHomeFolder(const QString& message)
 {
+    const QString home = QDir::homePath();
+    if (home.size() <= 1 || !message.contains(home))
+        return message;
+    QString result = message;
+    result.replace(home, QStringLiteral("~"));
+    return result;
+}
+
+void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const QString message = withoutHomeFolder(text);
     const QByteArray errorLine = standardErrorLine(type, context, message);
     if (insideHandler) {
         std::fwrite(errorLine.constData(), 1, size_t(errorLine.size()), stderr);

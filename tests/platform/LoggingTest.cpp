@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -98,6 +99,23 @@ TEST_F(LoggingTest, EachRecordBecomesOneDatedLineInTheLogFile)
     ASSERT_TRUE(second.hasMatch()) << written[1].toStdString();
     EXPECT_EQ(first.captured(1), "registering undo (general)");
     EXPECT_EQ(second.captured(1), "Cannot write boards.json");
+}
+
+TEST_F(LoggingTest, AQtMessageNamingAFileUnderTheHomeFolderLeavesTheFolderOut)
+{
+    const QString lock = QDir::homePath() + QStringLiteral("/.config/lumivo/defaults.conf.lock");
+    QString text;
+    {
+        CapturedStandardError captured;
+        qWarning().noquote() << "Could not remove our own lock file" << lock;
+        text = captured.text();
+    }
+    const QStringList written = lines(Paths::logFile());
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].endsWith(
+        QStringLiteral("Could not remove our own lock file ~/.config/lumivo/defaults.conf.lock")))
+        << written[0].toStdString();
+    EXPECT_FALSE(text.contains(QDir::homePath())) << text.toStdString();
 }
 
 TEST_F(LoggingTest, RecordsAlsoGoToStandardErrorWithTheirCategory)
