@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
@@ -286,11 +287,29 @@ bool Defaults::contains(const QString& key) const
     return settings_->contains(key);
 }
 
+void Defaults::removeOwnLeftoverLock() const
+{
+    // A write whose folder turned unwritable while it ran could not remove its lock file. That
+    // file names this process, which lives on, so the next write would wait for it until it is
+    // 30 s old, holding the saves queued behind it; no write of ours is under way here.
+    const QString lockPath = filePath_ + QStringLiteral(".lock");
+    QFile lockFile(lockPath);
+    if (!lockFile.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray owner = lockFile.readLine().trimmed();
+    lockFile.close();
+    if (owner != QByteArray::number(QCoreApplication::applicationPid()))
+        return;
+    if (QFile::remove(lockPath))
+        qCInfo(lcDefaults) << "Removed the lock of the defaults file a failed write left";
+}
+
 Expected<void> Defaults::sync()
 {
     const std::lock_guard lock(mutex_);
     if (writeFailed_)
         renewSettings();
+    removeOwnLeftoverLock();
     settings_->sync();
     switch (settings_->status()) {
     case QSettings::NoError:

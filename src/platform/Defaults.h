@@ -108,6 +108,7 @@ private:
     // the same values tells whether the next write works. Called with mutex_ held.
     void renewSettings();
     void installSettings(std::unique_ptr<QSettings> settings);
+    void removeOwnLeftoverLock() const;
     void retryLater();
 
     const QString filePath_;
