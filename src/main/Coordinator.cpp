@@ -177,6 +177,13 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
         if (!shown && commandPaletteManager_->isShowingColorSelector())
             commandPaletteManager_->hide();
     });
+    // A layers row clicked picks other items, as a click on the canvas does, which closes the
+    // page on the items it was opened on.
+    connect(uiManager_.get(), &UIManager::focusedElementChanged, this, [this] {
+        if (uiManager_->focusedElement() == FocusedElement::layersExplorer
+            && commandPaletteManager_->isShowingColorSelector())
+            commandPaletteManager_->hide();
+    });
     // Passthrough takes the palette away too, which ends the page's edit the same way.
     connect(windowManager_.get(), &WindowManager::isPassthroughModeChanged, this,
         [this](bool passthrough) {

@@ -489,7 +489,9 @@ colorpage_preview_on_a_red_rectangle() {
 }
 # The colour page opened a second time, and 00ff00 typed into its hex field: the rectangle takes
 # it. SHOT names the screenshot.
-colorpage_reopened_colours_the_rectangle() {
+colorpage_reopened_colours_the_rectangle() { colorpage_reopened_colours_item 0 "$1"; }
+# colorpage_reopened_colours_item INDEX SHOT: the same for the item at INDEX.
+colorpage_reopened_colours_item() {
   xdotool key super+alt+c
   e2e_check "Super+Alt+C shows the colour page again" \
     e2e_wait_until 10 e2e_log_has_at_least 2 "ColorSelectorView appeared" || return
@@ -498,8 +500,8 @@ colorpage_reopened_colours_the_rectangle() {
   xdotool key ctrl+a
   xdotool type --delay 40 00ff00
   e2e_check "a colour typed on it colours the rectangle" \
-    e2e_wait_until 10 colorpage_border_is 0 "0,255,0"
-  e2e_screenshot "$E2E_MODE-colourpage-$1"
+    e2e_wait_until 10 colorpage_border_is "$1" "0,255,0"
+  e2e_screenshot "$E2E_MODE-colourpage-$2"
 }
 
 # A colour chosen on the page, then the overlay hidden and shown again (lumivo --toggle twice):
@@ -594,6 +596,36 @@ e2e_case_colour_page_closes_when_passthrough_turns_on() {
     e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off" || return
   e2e_wait_screen_settled
   colorpage_reopened_colours_the_rectangle after-passthrough
+  xdotool key Escape
+  keys_stop_lumivo
+}
+
+# A red and a blue rectangle; the colour page opened on the red one, then the blue one's row
+# clicked in the layers list: the page closes, as a click on the canvas closes it, and opened
+# again it colours the blue rectangle, while the red one keeps its red. Before, the page stayed
+# open on the red rectangle and coloured it though it was no longer selected.
+e2e_case_colour_page_closes_when_a_layers_row_is_clicked() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key super+alt+r r
+  canvas_drag 300 300 360 340 420 380
+  xdotool key Escape super+alt+b
+  canvas_drag 850 300 910 340 970 380
+  e2e_check "a red and a blue rectangle are stored" \
+    e2e_wait_until 10 e2e_json "$CANVAS_STATE" -e '(.annotations | length) == 2' || return
+  local red hidden
+  red=$(colorpage_border_bytes 0)
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared" || return
+  e2e_wait_screen_settled
+  hidden=$(e2e_log_count "Hiding command palette")
+  # The layers list's first row: the blue rectangle, drawn last.
+  xdotool mousemove 140 575 click 1
+  e2e_check "the row click closes the page" \
+    e2e_wait_until 10 colorpage_log_count_over "Hiding command palette" "$hidden"
+  colorpage_reopened_colours_item 1 after-a-layers-row
+  e2e_check "the red rectangle keeps its red" colorpage_border_is 0 "$red"
   xdotool key Escape
   keys_stop_lumivo
 }
