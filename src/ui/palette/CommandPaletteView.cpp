@@ -250,9 +250,22 @@ void CommandPaletteView::leaveScreen()
     isDragging_ = false;
     pressPosition_.reset();
     dragState_ = QSizeF(0, 0);
+    endPageGestures();
     controller_->disappear();
     // A palette that goes while the pointer is over it leaves the canvas its pointer.
     controller_->setHovered(false);
+}
+
+void CommandPaletteView::endPageGestures()
+{
+    // The palette hears that it goes before its page does: Escape or passthrough closing it while
+    // a gradient stop is dragged would end the colour edit before the drag ended, and the drag
+    // would be left out of the undo history. Hidden first, the page ends its drags where the
+    // pointer left them; shown again, it comes back with the palette.
+    if (!pages_ || pages_->isHidden())
+        return;
+    pages_->hide();
+    pages_->show();
 }
 
 void CommandPaletteView::enterEvent(QEnterEvent* event)

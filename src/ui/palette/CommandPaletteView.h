@@ -88,6 +88,7 @@ private:
     bool filterDrag(QObject* watched, QEvent* event);
     bool isDragSource(QObject* watched, QPointF globalPosition) const;
     void leaveScreen();
+    void endPageGestures();
 
     CommandPaletteViewPeers peers_;
     CommandPaletteManager& manager_;

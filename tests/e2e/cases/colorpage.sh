@@ -207,6 +207,41 @@ e2e_case_corner_radius_page_redoes_and_escape_backs_out() {
 }
 e2e_shares_program corner_radius_page_redoes_and_escape_backs_out
 
+# Tab and Shift+Tab on the corner radius page go round the corners in reading order, each number
+# typed landing on the corner reached, each one undo step. Before, the keys typed after Tab went
+# to no field.
+e2e_case_corner_radius_page_tab_goes_round_the_corners() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 400 300 500 360 600 420
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key ctrl+shift+i
+  e2e_check "the top-left corner takes the focus" \
+    e2e_wait_until 10 e2e_log_has "The top-left corner has the focus" || return
+  local radius
+  for radius in 10 20 30; do
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$radius"
+    xdotool key Tab
+  done
+  xdotool key ctrl+a
+  xdotool type --delay 40 40
+  xdotool key shift+Tab ctrl+a
+  xdotool type --delay 40 35
+  xdotool key Return
+  local radii='.annotations[0] | [.topLeftRadius,.topRightRadius,.bottomLeftRadius,.bottomRightRadius]'
+  e2e_check "Tab takes 10, 20, 30, 40 to the corners in turn, Shift+Tab 35 back to the bottom left" \
+    e2e_wait_until 10 colorpage_item 0 '[.topLeftRadius,.topRightRadius,.bottomLeftRadius,.bottomRightRadius] == [10,20,35,40]'
+  e2e_log "  radii: $(jq -c "$radii" "$CANVAS_STATE")"
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z takes the 35 back" \
+    e2e_wait_until 10 colorpage_item 0 '.bottomLeftRadius == 30 and .bottomRightRadius == 40'
+  xdotool key ctrl+shift+z
+  e2e_check "Ctrl+Shift+Z brings it again" e2e_wait_until 10 colorpage_item 0 '.bottomLeftRadius == 35'
+  keys_stop_lumivo
+}
+e2e_shares_program corner_radius_page_tab_goes_round_the_corners
+
 # colorpage_pixel_is X Y #RRGGBB: the display's pixel there has that colour.
 colorpage_pixel_is() {
   [ "$(e2e_pixel "$1" "$2")" = "$3" ]
@@ -536,22 +571,40 @@ e2e_case_colour_page_closes_when_the_overlay_hides() {
   keys_stop_lumivo
 }
 
-# A stop of the page's gradient bar dragged while the overlay hides (lumivo --toggle), the button
-# released while it is away: the stop stays where the drag left it, as one undo step that one
-# Ctrl+Z takes back. Before, the drag never ended, and Ctrl+Z did not bring the stop back.
-e2e_case_colour_page_stop_drag_cut_short_by_a_hide_is_one_undo_step() {
-  e2e_check "the overlay appears with the focus" canvas_start || return
-  KEYS_OVERLAY=$E2E_OVERLAY
+# A stop of the page's gradient bar dragged, the drag cut short with the button still down: by an
+# overlay hide (lumivo --toggle), by passthrough (Super+Alt+A), by Escape, which closes the page.
+# The stop stays where the drag left it, as one undo step that one Ctrl+Z takes back. Before, the
+# hide left the drag open, and passthrough and Escape ended the colour edit before the drag: no
+# Ctrl+Z brought the stop back.
+e2e_case_colour_page_stop_drag_cut_short_is_one_undo_step() {
+  local cut
+  for cut in hide passthrough escape; do
+    rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
+    e2e_check "$cut: the overlay appears with the focus" canvas_start || return
+    KEYS_OVERLAY=$E2E_OVERLAY
+    colorpage_hold_a_stop_at_half "$cut" || return
+    colorpage_cut_the_stop_drag "$cut" || return
+    e2e_check "$cut: the stop stays where the drag left it" gestures_stops_are "[50,90]"
+    colorpage_undo
+    e2e_check "$cut: one Ctrl+Z takes the drag back (now $(jq -c '.annotations[0].borderStyle | .positions // .color' "$CANVAS_STATE"))" \
+      e2e_wait_until 10 gestures_stops_are "[10,90]"
+    keys_stop_lumivo
+  done
+}
+
+# A rectangle with the stops 10 and 90 %, the colour page open, and the first stop held on the bar
+# at 50 %, the button still down.
+colorpage_hold_a_stop_at_half() {
   xdotool key r
   canvas_drag 300 300 360 340 420 380
-  e2e_check "a rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return
+  e2e_check "$1: a rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return 1
   xdotool key v mousemove 300 340 click 1
   xdotool key super+alt+l
-  e2e_check "Super+Alt+L gives it stops at 10 and 90 %" \
-    e2e_wait_until 10 gestures_stops_are "[10,90]" || return
+  e2e_check "$1: Super+Alt+L gives it stops at 10 and 90 %" \
+    e2e_wait_until 10 gestures_stops_are "[10,90]" || return 1
   xdotool key super+alt+c
-  e2e_check "Super+Alt+C shows the colour page" \
-    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared" || return
+  e2e_check "$1: Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared" || return 1
   e2e_wait_screen_settled
   local from to
   from=$(colorpage_stop_x 0.1)
@@ -559,19 +612,42 @@ e2e_case_colour_page_stop_drag_cut_short_by_a_hide_is_one_undo_step() {
   xdotool mousemove "$from" "$colorpage_bar_centre_y"
   e2e_pointer hold "$from" "$colorpage_bar_centre_y" "$((from + 30))" "$colorpage_bar_centre_y" \
     "$((from + 70))" "$colorpage_bar_centre_y" "$to" "$colorpage_bar_centre_y"
-  e2e_check "the stop follows the pointer to 50 %" \
-    e2e_wait_until 10 gestures_stops_are "[50,90]" || return
-  keys_later_start --toggle
-  e2e_check "the overlay hides during the stop's drag" e2e_wait_until 10 keys_own_overlay_hidden
-  xdotool mouseup 1
-  keys_later_start --toggle
-  e2e_check "and shows again" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" || return
+  e2e_check "$1: the stop follows the pointer to 50 %" \
+    e2e_wait_until 10 gestures_stops_are "[50,90]"
+}
+
+# Cuts the drag short ($1: hide, passthrough or escape), releases the button, and comes back to
+# the canvas.
+colorpage_cut_the_stop_drag() {
+  local mark hidden
+  case $1 in
+  hide)
+    keys_later_start --toggle
+    e2e_check "hide: the overlay hides during the stop's drag" e2e_wait_until 10 keys_own_overlay_hidden
+    xdotool mouseup 1
+    keys_later_start --toggle
+    e2e_check "hide: and shows again" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" || return 1
+    ;;
+  passthrough)
+    mark=$(e2e_log_mark)
+    xdotool key super+alt+a
+    e2e_check "passthrough: turns on during the stop's drag" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on" || return 1
+    xdotool mouseup 1
+    mark=$(e2e_log_mark)
+    xdotool key super+alt+a
+    e2e_check "passthrough: and off again" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off" || return 1
+    ;;
+  escape)
+    hidden=$(e2e_log_count "Hiding command palette")
+    xdotool key Escape
+    e2e_check "escape: closes the page during the stop's drag" \
+      e2e_wait_until 10 colorpage_log_count_over "Hiding command palette" "$hidden" || return 1
+    xdotool mouseup 1
+    ;;
+  esac
   e2e_wait_screen_settled
-  e2e_check "the stop stays where the drag left it" gestures_stops_are "[50,90]"
-  colorpage_undo
-  e2e_check "one Ctrl+Z takes the drag back (now $(jq -c '.annotations[0].borderStyle | .positions // .color' "$CANVAS_STATE"))" \
-    e2e_wait_until 10 gestures_stops_are "[10,90]"
-  keys_stop_lumivo
 }
 
 # A colour chosen on the page, then passthrough turned on and off (Super+Alt+A twice): the page
