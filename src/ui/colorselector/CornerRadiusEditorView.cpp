@@ -4,7 +4,9 @@
 #include "ui/colorselector/CornerRadiusEditorModel.h"
 #include "ui/inspector/DraggableField.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -115,18 +117,47 @@ void CornerRadiusEditorView::modelChanged()
     }
 }
 
+std::optional<CornerRadiusContext> CornerRadiusEditorView::cornerOf(const QObject* object) const
+{
+    for (const CornerRadiusContext corner : corners) {
+        if (fields_[slotOf(corner)]->input() == object)
+            return corner;
+    }
+    return std::nullopt;
+}
+
+void CornerRadiusEditorView::tellFocus(CornerRadiusContext corner, bool focused)
+{
+    isForwardingFocus_ = true;
+    model_->setFocused(corner, focused);
+    isForwardingFocus_ = false;
+}
+
 bool CornerRadiusEditorView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        for (const CornerRadiusContext corner : corners) {
-            if (fields_[slotOf(corner)]->input() == watched) {
-                isForwardingFocus_ = true;
-                model_->setFocused(corner, event->type() == QEvent::FocusIn);
-                isForwardingFocus_ = false;
-                break;
-            }
+    const std::optional<CornerRadiusContext> corner = cornerOf(watched);
+    if (!corner)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        // Tab and Shift+Tab go round the four corners in reading order: the fields take no
+        // focus by Tab of their own, and the keys typed next would go to no field.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            const std::size_t step = key == Qt::Key_Tab ? 1 : corners.size() - 1;
+            const CornerRadiusContext next = corners[(slotOf(*corner) + step) % corners.size()];
+            fields_[slotOf(next)]->input()->setFocus(
+                key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
         }
     }
+    if (event->type() == QEvent::FocusOut) {
+        // The field left hears of it when the field reached already has the focus: that one is
+        // marked first, or the commit of the field left would take the focus off it again.
+        if (const std::optional<CornerRadiusContext> reached = cornerOf(QApplication::focusWidget()))
+            tellFocus(*reached, true);
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        tellFocus(*corner, event->type() == QEvent::FocusIn);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class AnnotationManager;
 class Clock;
@@ -48,6 +49,10 @@ protected:
 private:
     DraggableField* makeField(CornerRadiusContext corner);
     void modelChanged();
+    // The corner whose field's text input this object is; none for any other.
+    std::optional<CornerRadiusContext> cornerOf(const QObject* object) const;
+    // Tells the model of a focus the widgets already have.
+    void tellFocus(CornerRadiusContext corner, bool focused);
 
     CornerRadiusEditorViewPeers peers_;
     std::unique_ptr<CornerRadiusEditorModel> model_;
