@@ -23,8 +23,8 @@ int Clipboard::write(QMimeData* data)
     data->setData(QString::fromLatin1(ownWriteMimeType), QByteArray::number(serial_));
     // Counted here, once; its announcement, now or later, is recognised by the marker.
     ownWriteUnannounced_ = true;
-    clipboard_->setMimeData(data, QClipboard::Clipboard);
     ownWriteCount_ = ++changeCount_;
+    clipboard_->setMimeData(data, QClipboard::Clipboard);
     return changeCount_;
 }
 
@@ -42,10 +42,21 @@ void Clipboard::changed(int mode)
 {
     if (mode != int(QClipboard::Clipboard))
         return;
-    const bool announcesOwnWrite = ownWriteUnannounced_ && offersMarkerOf(serial_);
+    const bool ownWrite = announcesOwnWrite();
     ownWriteUnannounced_ = false;
-    if (!announcesOwnWrite)
+    if (!ownWrite)
         ++changeCount_;
+}
+
+bool Clipboard::announcesOwnWrite() const
+{
+    // Our write was counted when it was made; its announcement, now or later, is not a new
+    // change while the clipboard still offers it. Under Wayland it is announced twice: the one
+    // after the first is known by the clipboard still being ours, which is asked first because
+    // reading another program's offer could wait on that program.
+    if (changeCount_ != ownWriteCount_ || !clipboard_)
+        return false;
+    return (ownWriteUnannounced_ || clipboard_->ownsClipboard()) && offersMarkerOf(serial_);
 }
 
 bool Clipboard::offersMarkerOf(quint64 serial) const

@@ -30,6 +30,7 @@ public:
 
 private:
     void changed(int mode);
+    bool announcesOwnWrite() const;
     bool offersMarkerOf(quint64 serial) const;
 
     QPointer<QClipboard> clipboard_;

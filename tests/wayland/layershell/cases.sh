@@ -63,9 +63,8 @@ ls_find_state() {
   CANVAS_STATE="$(e2e_config)/boards/$id/state.json"
 }
 # The kinds of the stored items, in alphabetical order: "rectangle snip".
-ls_stored_kinds_are() {
-  ls_find_state && [ "$(jq -r '[.annotations[].type] | sort | join(" ")' "$CANVAS_STATE" 2>/dev/null)" = "$1" ]
-}
+ls_stored_kinds_are() { [ "$(ls_stored_kinds)" = "$1" ]; }
+ls_stored_kinds() { ls_find_state && jq -r '[.annotations[].type] | sort | join(" ")' "$CANVAS_STATE" 2>/dev/null; }
 ls_stored_text_is() {
   ls_find_state && jq -e --arg t "$1" '[.annotations[] | select(.type == "text")][0].text == $t' \
     "$CANVAS_STATE" >/dev/null 2>&1
@@ -201,6 +200,40 @@ ls_case_a_right_click_and_the_eraser_act_after_a_cut_drag_and_a_panel_crossed() 
   ds_click 300 340
   e2e_check "the eraser's click removes the rectangle under it (was $(ls_stored_bounds))" \
     e2e_wait_until 10 ls_stored_bounds_are '[[[500,100],[100,60]]]'
+}
+
+# Ctrl+C then Ctrl+V on a selected rectangle pastes a copy of it, as on X11: the compositor
+# announces our own copy twice, and before the second announcement counted as another program's
+# copy, so that Ctrl+V pasted the clipboard's picture of the rectangle instead.
+ls_case_a_copy_pasted_is_a_copy_of_the_items_not_their_picture() {
+  ls_tray_note_told
+  local mark
+  mark=$(e2e_log_mark)
+  e2e_check "the overlay appears with the keyboard" ls_start_and_wait_for_overlay || return
+  if e2e_wait_until 2 e2e_log_has_since "$mark" "Showing the settings page"; then
+    ds_key escape
+    e2e_wait_until 5 e2e_log_has_since "$mark" "Hiding command palette"
+  fi
+  ds_key r
+  ds_drag 300 300 400 380
+  e2e_check "a rectangle is drawn" e2e_wait_until 10 ls_stored_kinds_are "rectangle" || return
+  mark=$(e2e_log_mark)
+  ds_key v
+  ds_click 300 340
+  e2e_check "a click on its edge selects it" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "registering undo for selection" || return
+  ds_key ctrl+c
+  # The pointer moved to where the copy goes, as a user pastes.
+  ds_input move 500 500
+  ds_input move 600 550
+  e2e_check "the copy reaches the clipboard" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Successfully placed PNG export on clipboard"
+  ds_key ctrl+v
+  e2e_check "Ctrl+C then Ctrl+V pastes a second rectangle" \
+    e2e_wait_until 10 ls_stored_kinds_are "rectangle rectangle"
+  e2e_log "  stored: $(ls_stored_kinds)"
+  ds_key ctrl+z
+  e2e_check "Ctrl+Z takes the paste back" e2e_wait_until 10 ls_stored_kinds_are "rectangle"
 }
 
 ls_case_keys_typed_after_a_show_reach_the_overlay() {
