@@ -205,6 +205,13 @@ void ZoomableView::mousePressEvent(QMouseEvent* event)
 
 bool ZoomableView::forwardToTextEditor(QMouseEvent* event)
 {
+    if (isForwardingPress_) {
+        // The editor did not take the press handed to it (a right click, say), and it came
+        // back up to us: it stops here, and the press it was made from goes its own way.
+        editorLeftPress_ = true;
+        event->accept();
+        return true;
+    }
     writeLine("🔍 CustomNSView: Detected mouseDown during text editing");
     for (QWidget* widget = window()->focusWidget(); widget; widget = widget->parentWidget()) {
         auto* editor = qobject_cast<QTextEdit*>(widget);
@@ -216,7 +223,12 @@ bool ZoomableView::forwardToTextEditor(QMouseEvent* event)
         QMouseEvent forwarded(event->type(), target->mapFromGlobal(event->globalPosition()),
             event->scenePosition(), event->globalPosition(), event->button(), event->buttons(),
             event->modifiers(), event->pointingDevice());
+        isForwardingPress_ = true;
+        editorLeftPress_ = false;
         QCoreApplication::sendEvent(target, &forwarded);
+        isForwardingPress_ = false;
+        if (editorLeftPress_)
+            return false;
         event->accept();
         return true;
     }

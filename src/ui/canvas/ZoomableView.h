@@ -82,4 +82,7 @@ private:
     QPointer<QWidget> content_;
     Debouncer panQuiet_;
     bool isPinching_ = false;
+    // A press is being handed to the text editor; and it came back, not taken.
+    bool isForwardingPress_ = false;
+    bool editorLeftPress_ = false;
 };

@@ -95,3 +95,29 @@ e2e_case_a_right_click_during_a_drag_ends_the_drag() {
     '[.annotations[].bounds | map(map(round))] == [[[400,400],[50,30]],[[600,400],[100,50]]]'
   keys_stop_lumivo
 }
+
+# A right click while a text is being typed in place, away from it and on it: the program lives
+# on, the text typed is kept, and the canvas's menu opens. Before, the editor handed the press it
+# did not take back to the canvas, which handed it to the editor again, until the stack ran out.
+e2e_case_a_right_click_while_typing_a_text_opens_the_menu() {
+  local row x y
+  for row in "away 700 450" "on 410 300"; do
+    read -r row x y <<<"$row"
+    rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
+    e2e_check "$row: the overlay appears with the focus" canvas_start || return
+    local mark
+    mark=$(e2e_log_mark)
+    xdotool key t
+    xdotool mousemove 400 300 click 1
+    e2e_check "$row: the click opens a text's editor" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation" || return
+    xdotool type --delay 30 Hi
+    xdotool mousemove "$x" "$y" click 3
+    e2e_check "$row: a right click opens the menu" e2e_wait_until 5 ctxmenu_shown
+    e2e_check "$row: the program lives on" kill -0 "$E2E_LUMIVO_PID" || return
+    xdotool key Escape
+    e2e_check "$row: the typed text is stored" \
+      e2e_wait_until 10 bash -c "jq -e '[.annotations[] | select(.type == \"text\")][0].text == \"Hi\"' '$CANVAS_STATE' >/dev/null"
+    keys_stop_lumivo
+  done
+}
