@@ -66,8 +66,11 @@ void BoardBackdrop::updateBackgroundColor(const ColorStyle& colorStyle, bool isP
 {
     const ColorStyle previous = store_.backgroundColor();
     store_.setBackgroundColor(colorStyle);
-    if (!isPreview)
-        registerUndoForBackgroundColor(previous);
+    if (isPreview)
+        return;
+    registerUndoForBackgroundColor(previous);
+    // Saved as any other committed change: a quit right after must not lose it.
+    store_.setAppStateNeedsUpdate(true);
 }
 
 void BoardBackdrop::registerUndoForBackgroundColor(const ColorStyle& previousStyle)

@@ -341,3 +341,30 @@ e2e_case_a_typed_zoom_taken_back_shows_the_zoom_again() {
   e2e_check "the zoom stays at 100 %" e2e_log_lacks "setting zoom level to: 0.5"
   keys_stop_lumivo
 }
+
+# A background colour typed into the Window section's hex field and ended by Return is stored
+# before a quit that comes at once, and shown after the restart. Before, nothing marked the
+# board as changed: the colour was written only by a later save of another change, and lost.
+e2e_case_a_typed_background_colour_is_kept_through_a_quit() {
+  e2e_new_home
+  fieldedits_write_boards
+  keys_start_lumivo || return
+  e2e_wait_screen_settled
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool mousemove 1133 154 click 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 00FF00
+  xdotool key Return
+  e2e_check "Return commits the colour" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Updating background color, isPreview: false" || return
+  inspector_quit
+  local green='.backgroundColor.color | .red == 0 and .green == 1 and .blue == 0'
+  e2e_check "the colour is stored (was $(jq -c '.backgroundColor' "$FIELDEDITS_STATE"))" \
+    jq -e "$green" "$FIELDEDITS_STATE"
+  keys_start_lumivo || return
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-background-after-restart"
+  e2e_check "and kept after the restart" jq -e "$green" "$FIELDEDITS_STATE"
+  inspector_quit
+}
