@@ -172,9 +172,10 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin, *uiManager_);
     windowManager_->setScreenCapture(environment_.screenCapture);
     // The colour page's edit ends when the overlay hides; the page goes with it, as it goes with
-    // the board it was opened on, so that a show never brings it back editing nothing.
+    // the board it was opened on, so that a show never brings it back editing nothing. So does
+    // the corner radius page, whose field's typed edit the hide ended.
     connect(windowManager_.get(), &WindowManager::shownChanged, this, [this](bool shown) {
-        if (!shown && commandPaletteManager_->isShowingColorSelector())
+        if (!shown && commandPaletteManager_->isShowingItemEditor())
             commandPaletteManager_->hide();
     });
     // A layers row clicked picks other items, as a click on the canvas does, which closes the
@@ -187,7 +188,7 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
     // Passthrough takes the palette away too, which ends the page's edit the same way.
     connect(windowManager_.get(), &WindowManager::isPassthroughModeChanged, this,
         [this](bool passthrough) {
-            if (passthrough && commandPaletteManager_->isShowingColorSelector())
+            if (passthrough && commandPaletteManager_->isShowingItemEditor())
                 commandPaletteManager_->hide();
         });
     desktopWindowRules_ = DesktopWindowRules::apply(

@@ -62,6 +62,12 @@ bool CommandPaletteManager::isShowingColorSelector() const
     return content_ == CommandPaletteContent::colorSelector;
 }
 
+bool CommandPaletteManager::isShowingItemEditor() const
+{
+    return content_ == CommandPaletteContent::colorSelector
+        || content_ == CommandPaletteContent::cornerRadius;
+}
+
 void CommandPaletteManager::showColorSelector()
 {
     show(CommandPaletteContent::colorSelector);

@@ -36,6 +36,8 @@ public:
     void setDragOffset(const QSizeF& offset);
 
     bool isShowingColorSelector() const override;
+    // The colour or the corner radius page: a page whose edit is of the selected items.
+    bool isShowingItemEditor() const;
     void showColorSelector() override;
 
 signals:

@@ -423,6 +423,7 @@ void WindowManager::showWindow()
     if (!isPassthroughMode_) {
         window_->activateWindow();
         QTimer::singleShot(0, this, [this] {
+            restoreWidgetActivation();
             if (onWindowBecameVisible)
                 onWindowBecameVisible();
         });
@@ -438,6 +439,21 @@ void WindowManager::showWindow()
         << (layerShell_ && !isToldScreen(screen) ? QStringLiteral("the compositor's choice")
                                                  : screen->name());
     emit shownChanged(true);
+}
+
+void WindowManager::restoreWidgetActivation()
+{
+    // A show soon after a hide: the hide took the widgets' activation, but the window system's
+    // focus had not yet left the overlay when it came back, so no activation follows. The
+    // overlay then takes keys while its fields hear no focus: a value typed goes nowhere.
+    if (!window_ || !window_->isVisible() || QApplication::activeWindow()
+        || QGuiApplication::focusWindow() != window_->windowHandle())
+        return;
+    qCInfo(lcWindowManager) << "The overlay had the focus through its hide: activating it again";
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window_);
+    QT_WARNING_POP
 }
 
 void WindowManager::capturePreviouslyActiveWindow()
@@ -557,6 +573,9 @@ void WindowManager::takeKeyboardBack()
 
 void WindowManager::setIsPassthroughMode(bool passthrough)
 {
+    // A value typed and not yet ended lands before the pointer and keys go to other programs.
+    if (passthrough)
+        OpenFieldEdit::endOpenEdit();
     isPassthroughMode_ = passthrough;
     updatePassthroughMode();
     emit isPassthroughModeChanged(passthrough);

@@ -146,6 +146,7 @@ private:
     // The overlay's way back once the captures that took it off the screen end (CaptureHold).
     void showAfterCapture();
     void capturePreviouslyActiveWindow();
+    void restoreWidgetActivation();
     // A modal dialog above the overlay takes the keyboard the overlay was given (X11 only).
     static void giveKeyboardTo(QWidget& dialog);
     // After a dialog above the overlay closed: the shown overlay has the keyboard again.

@@ -242,6 +242,64 @@ e2e_case_corner_radius_page_tab_goes_round_the_corners() {
 }
 e2e_shares_program corner_radius_page_tab_goes_round_the_corners
 
+# A radius typed on the corner radius page and not ended, then the overlay hidden and shown at
+# once, or passthrough turned on and off: the typed radius is kept as its own step, the page goes,
+# and opened again it takes the next radius typed. Before, the page came back with its fields
+# deaf to the keys (after the quick hide and show the overlay was never activated again, and the
+# fields heard no focus), and passthrough left the typed radius without an undo step.
+e2e_case_corner_radius_page_through_a_hide_or_passthrough() {
+  local cut mark hidden
+  for cut in hide passthrough; do
+    rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
+    e2e_check "$cut: the overlay appears with the focus" canvas_start || return
+    KEYS_OVERLAY=$E2E_OVERLAY
+    xdotool key r
+    canvas_drag 400 150 500 200 600 250
+    e2e_check "$cut: a rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return
+    xdotool key v mousemove 400 200 click 1
+    mark=$(e2e_log_mark)
+    xdotool key ctrl+shift+i
+    e2e_check "$cut: the top-left corner takes the focus" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "The top-left corner has the focus" || return
+    xdotool key ctrl+a
+    xdotool type --delay 40 25
+    e2e_check "$cut: a typed 25 shows on the rectangle" \
+      e2e_wait_until 10 colorpage_item 0 '.topLeftRadius == 25' || return
+    hidden=$(e2e_log_count "Hiding command palette")
+    if [ "$cut" = hide ]; then
+      keys_later_start --toggle
+      e2e_check "hide: the overlay hides" e2e_wait_until 10 keys_own_overlay_hidden
+      keys_later_start --toggle
+      e2e_check "hide: and shows again at once" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" || return
+    else
+      mark=$(e2e_log_mark)
+      xdotool key super+alt+a
+      e2e_check "passthrough: turns on" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on" || return
+      mark=$(e2e_log_mark)
+      xdotool key super+alt+a
+      e2e_check "passthrough: and off" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off" || return
+    fi
+    e2e_check "$cut: the page went" colorpage_log_count_over "Hiding command palette" "$hidden"
+    e2e_wait_screen_settled
+    xdotool key v mousemove 400 200 click 1
+    mark=$(e2e_log_mark)
+    xdotool key ctrl+shift+i
+    e2e_check "$cut: the page opened again gives the top-left corner the focus" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "The top-left corner has the focus" || return
+    e2e_wait_screen_settled
+    xdotool key ctrl+a
+    xdotool type --delay 40 45
+    xdotool key Return
+    e2e_check "$cut: the 45 typed then reaches the rectangle" \
+      e2e_wait_until 10 colorpage_item 0 '.topLeftRadius == 45'
+    xdotool key Escape
+    colorpage_undo
+    e2e_check "$cut: Ctrl+Z takes the 45 back to the 25 kept" \
+      e2e_wait_until 10 colorpage_item 0 '.topLeftRadius == 25'
+    keys_stop_lumivo
+  done
+}
+
 # colorpage_pixel_is X Y #RRGGBB: the display's pixel there has that colour.
 colorpage_pixel_is() {
   [ "$(e2e_pixel "$1" "$2")" = "$3" ]
