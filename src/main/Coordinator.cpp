@@ -9,6 +9,7 @@
 #include "main/SavingQuit.h"
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
+#include "models/CommandIds.h"
 #include "platform/AppVersion.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -346,10 +347,14 @@ void Coordinator::createKeyDispatcher()
         .annotationManager = *annotationManager_,
         .commandRegistry = *commandRegistry_ };
     dispatch.updateCursor = [actions = programActions_.get()] { actions->updateCursor(); };
-    dispatch.endCanvasDrag = [windows = windowManager_.get()] {
+    dispatch.endCanvasDrag = [windows = windowManager_.get()](const QString& commandId) {
         if (OverlayWindow* window = windows->window()) {
-            if (auto* content = qobject_cast<ContentView*>(window->contentView()))
-                content->endDragBeforeCommand();
+            if (auto* content = qobject_cast<ContentView*>(window->contentView())) {
+                // An undo takes back the drawing under way: it ends first, as its own step.
+                const bool undoes = commandId == CommandId::undo || commandId == CommandId::redo;
+                content->endDragBeforeCommand(undoes ? ContentView::DrawingUnderWay::ends
+                                                     : ContentView::DrawingUnderWay::isLeft);
+            }
         }
     };
     keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_, *commandPaletteManager_);

@@ -179,7 +179,7 @@ void KeyDispatcher::run(BaseCommand& command)
     }
     qCDebug(lcKeyDispatcher).noquote() << "handled via command!" << loggedCommandId(command.id());
     if (peers_.endCanvasDrag)
-        peers_.endCanvasDrag();
+        peers_.endCanvasDrag(command.id());
     // A command its own key runs is a usage event.
     peers_.commandRegistry.runner().run(command, CommandOrigin::key);
     if (peers_.updateCursor)
@@ -206,7 +206,7 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::handleHighPriorityShortcutPresse
                                                                     : nullptr;
         if (keybinding && matchesHighPriority(event, pressed, *keybinding)) {
             if (peers_.endCanvasDrag)
-                peers_.endCanvasDrag();
+                peers_.endCanvasDrag(command->id());
             registry.runner().run(*command);
             return Outcome::consume;
         }

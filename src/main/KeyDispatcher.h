@@ -43,9 +43,10 @@ struct KeyDispatcherPeers {
     ComboCommandSource* combos = nullptr; // none: no combos
     // Reapplies the tool's cursor; none: nothing to refresh.
     std::function<void()> updateCursor {};
-    // Ends a drag on the canvas still under way, as one step, before a key's command runs (a
-    // paste, a cut, a duplicate or an undo pressed with the button still down); none: no canvas.
-    std::function<void()> endCanvasDrag {};
+    // Ends a drag on the canvas still under way, as one step, before the key's command (given by
+    // its id) runs: a paste, a cut, a duplicate or an undo pressed with the button still down;
+    // none: no canvas.
+    std::function<void(const QString& commandId)> endCanvasDrag {};
 };
 
 // The one decision point of every key press (the keyboard manager's delegate). In this order:

@@ -170,8 +170,10 @@ public:
     // overlay hidden, another board opened): the pointer's next press starts afresh.
     void cutDragShort();
     // A key's command comes while the button is still down on the canvas: the drag ends there,
-    // on what it was begun for, and the rest of the press does nothing.
-    void endDragBeforeCommand();
+    // on what it was begun for, and the rest of the press does nothing. A drawing under way is
+    // left to the command (a tool's key takes it away) unless it is to end too.
+    enum class DrawingUnderWay { isLeft, ends };
+    void endDragBeforeCommand(DrawingUnderWay drawing);
     void updateSelectionRect(const CustomDragValue& value);
 
     // ---- Moving by drag (ContentView_Move.cpp) ----

@@ -362,10 +362,11 @@ void ContentView::cutDragShort()
         canvasView_->bridge().cancel();
 }
 
-void ContentView::endDragBeforeCommand()
+void ContentView::endDragBeforeCommand(DrawingUnderWay drawing)
 {
-    // A drawing under way is left to the command (a tool's key or an undo takes it away).
-    if (!canvasView_ || !canvasView_->bridge().isDragging() || store_.currentAnnotation())
+    if (!canvasView_ || !canvasView_->bridge().isDragging())
+        return;
+    if (store_.currentAnnotation() && drawing == DrawingUnderWay::isLeft)
         return;
     qCDebug(lcContentView) << "A command's key ends the drag under way";
     cutDragShort();

@@ -169,3 +169,31 @@ e2e_case_rectangles_drawn_over_the_same_span_come_out_the_same_size() {
   keys_stop_lumivo
 }
 e2e_shares_program rectangles_drawn_over_the_same_span_come_out_the_same_size
+
+# Ctrl+Z pressed while a rectangle is still being drawn, the button down: the drawing ends where
+# the key found it, as its own step, which the undo takes back; the rectangles finished before it
+# stay, and Ctrl+Shift+Z brings the drawing back. Before, the undo took the drawing without a
+# step and the rectangle before it too, and no redo brought the drawing back.
+e2e_case_an_undo_during_a_drawing_takes_back_only_the_drawing() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 400 300 450 340 500 380
+  canvas_drag 600 300 650 340 700 380
+  e2e_check "two rectangles are stored" \
+    e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle" || return
+  xdotool mousemove 400 500
+  e2e_pointer hold 400 500 450 530 500 560
+  xdotool key ctrl+z
+  e2e_pointer hold 530 570 550 580
+  xdotool mouseup 1
+  local bounds='[.annotations[].bounds | map(map(round))]'
+  e2e_check "the two rectangles are left" \
+    e2e_wait_until 10 bash -c "jq -e '$bounds == [[[400,300],[100,80]],[[600,300],[100,80]]]' '$CANVAS_STATE' >/dev/null"
+  e2e_log "  after Ctrl+Z: $(jq -c "$bounds" "$CANVAS_STATE")"
+  xdotool key ctrl+shift+z
+  e2e_check "Ctrl+Shift+Z brings the drawing back as the key found it" \
+    e2e_wait_until 10 bash -c "jq -e '$bounds == [[[400,300],[100,80]],[[600,300],[100,80]],[[400,500],[100,60]]]' '$CANVAS_STATE' >/dev/null"
+  e2e_log "  stored: $(jq -c "$bounds" "$CANVAS_STATE")"
+  keys_stop_lumivo
+}
+e2e_shares_program an_undo_during_a_drawing_takes_back_only_the_drawing
