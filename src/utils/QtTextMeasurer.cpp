@@ -14,6 +14,9 @@ namespace {
 constexpr int kReferencePixelSize = 256;
 // A line width no unwrapped line reaches, inside the layout's fixed-point range.
 constexpr double kUnboundedLineWidth = 3.0e7;
+// The most characters laid out at once: even glyphs of twice the reference size stay well
+// inside that range.
+constexpr qsizetype kLongestMeasuredPiece = 8192;
 
 // The font's size in canvas units: its point size, as at 72 dpi.
 double canvasSize(const QFont& font)
@@ -74,12 +77,29 @@ FontLineMetrics QtTextMeasurer::lineMetrics(const QFont& font) const
 
 double QtTextMeasurer::naturalWidth(const QString& line, const QFont& font) const
 {
+    // A line of a few hundred thousand characters is wider at the reference size than the
+    // layout's fixed-point range, which gives it no width at all: it is measured in pieces, each
+    // far inside that range, and their widths added up.
+    double width = 0;
+    for (qsizetype start = 0; start < line.size();) {
+        qsizetype length = std::min(kLongestMeasuredPiece, line.size() - start);
+        // A character written as two code units stays whole.
+        if (start + length < line.size() && line.at(start + length).isLowSurrogate())
+            --length;
+        width += pieceWidth(line.mid(start, length), font);
+        start += length;
+    }
+    return width * layoutScale(font);
+}
+
+double QtTextMeasurer::pieceWidth(const QString& piece, const QFont& font)
+{
     QTextLayout layout;
-    layOutParagraph(layout, line, font, std::nullopt);
+    layOutParagraph(layout, piece, font, std::nullopt);
     double widest = 0;
     for (int i = 0; i < layout.lineCount(); ++i)
         widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
-    return widest * layoutScale(font);
+    return widest;
 }
 
 int QtTextMeasurer::wrappedLineCount(

@@ -26,4 +26,8 @@ public:
     // boundaries or, for a word too long, anywhere. Sets the layout's text, font and options.
     static void layOutParagraph(QTextLayout& layout, const QString& paragraph, const QFont& font,
         std::optional<double> wrapWidth);
+
+private:
+    // The piece's width on one line, in layout units.
+    static double pieceWidth(const QString& piece, const QFont& font);
 };

@@ -61,6 +61,22 @@ TEST_F(QtTextMeasurerTest, TrailingSpacesWidenALine)
     EXPECT_NEAR(measurer.naturalWidth(" ", font), 10 * kMonoAdvance, 0.01);
 }
 
+// A pasted line of 300,000 characters is wider at the layout's reference size than its
+// fixed-point range: it still measures its full width, and a character of two code units at
+// a piece's end is not cut in two.
+TEST_F(QtTextMeasurerTest, ALineOfHundredsOfThousandsOfCharactersKeepsItsWidth)
+{
+    const QFont font = createFont(monoText("", 12));
+    EXPECT_NEAR(measurer.naturalWidth(QString(300'000, QLatin1Char('x')), font),
+        300'000 * 12 * kMonoAdvance, 1);
+    const QString astral = QString::fromUcs4(U"\U0001D400");
+    const QString line = QString(8191, QLatin1Char('x')) + astral + QString(10, QLatin1Char('x'));
+    EXPECT_NEAR(measurer.naturalWidth(line, font),
+        measurer.naturalWidth(QString(8191, QLatin1Char('x')), font)
+            + measurer.naturalWidth(astral + QString(10, QLatin1Char('x')), font),
+        0.01);
+}
+
 TEST_F(QtTextMeasurerTest, WrapsAtWordsAndBreaksOnlyWordsThatDoNotFit)
 {
     const QFont font = createFont(monoText("", 10)); // about 6.02 a character

@@ -136,6 +136,30 @@ e2e_case_clipboard_a_long_text_pasted_leaves_the_keys_answered() {
   keys_stop_lumivo
 }
 
+# One line of 250,000 characters from another program, pasted: its item is as wide as the line
+# (about 14 points a character in the pasted text's font), and a click on the line far from its
+# start picks it. Before, a line that long was measured 0 wide: its box was 4 points, and only a
+# click at its very start reached it.
+e2e_case_clipboard_a_pasted_line_of_250000_characters_is_as_wide_as_it_is_long() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local text="$E2E_HOME/line.txt"
+  head -c 250000 /dev/zero | tr '\0' x >"$text"
+  clip_offer UTF8_STRING "$text"
+  e2e_check "the clipboard offers the line" \
+    e2e_wait_until 10 sh -c "xclip -selection clipboard -o | wc -c | grep -qx 250000" || return
+  xdotool mousemove 300 400 key ctrl+v
+  e2e_check "the line is stored as one text" e2e_wait_until 10 canvas_stored_kinds_are "text" || return
+  e2e_check "its box is over 3,000,000 points wide (was $(jq -c '.annotations[0].bounds' "$CANVAS_STATE"))" \
+    clip_last_item_is '$a.bounds[1][0] > 3000000'
+  e2e_stop "$CLIP_PID"
+  xdotool key Escape v
+  xdotool mousemove 700 400 click 1
+  xdotool key Delete
+  e2e_check "a click on the line 400 points from its start picks it: Delete takes it away" \
+    e2e_wait_until 10 canvas_stored_kinds_are ""
+  keys_stop_lumivo
+}
+
 # A picture of 8,000 × 8,000 pixels (a drawing, a few hundred KB of PNG) that another program put
 # on the clipboard, pasted with Ctrl+V: the overlay answers the key pressed right after it (R, the
 # rectangle tool) while the picture is still being made ready, and the picture item then comes,
