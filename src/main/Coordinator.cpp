@@ -348,14 +348,14 @@ void Coordinator::createKeyDispatcher()
         .commandRegistry = *commandRegistry_ };
     dispatch.updateCursor = [actions = programActions_.get()] { actions->updateCursor(); };
     dispatch.endCanvasDrag = [windows = windowManager_.get()](const QString& commandId) {
-        if (OverlayWindow* window = windows->window()) {
-            if (auto* content = qobject_cast<ContentView*>(window->contentView())) {
-                // An undo takes back the drawing under way: it ends first, as its own step.
-                const bool undoes = commandId == CommandId::undo || commandId == CommandId::redo;
-                content->endDragBeforeCommand(undoes ? ContentView::DrawingUnderWay::ends
-                                                     : ContentView::DrawingUnderWay::isLeft);
-            }
-        }
+        OverlayWindow* window = windows->window();
+        auto* content = window ? qobject_cast<ContentView*>(window->contentView()) : nullptr;
+        if (!content)
+            return true;
+        // An undo takes back the drawing under way: it ends first, as its own step.
+        const bool undoes = commandId == CommandId::undo || commandId == CommandId::redo;
+        return content->endDragBeforeCommand(
+            undoes ? ContentView::DrawingUnderWay::ends : ContentView::DrawingUnderWay::isLeft);
     };
     keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_, *commandPaletteManager_);
     dispatch.panels = keyPanels_.get();

@@ -178,8 +178,8 @@ void KeyDispatcher::run(BaseCommand& command)
             panels->clearExplorerFocus();
     }
     qCDebug(lcKeyDispatcher).noquote() << "handled via command!" << loggedCommandId(command.id());
-    if (peers_.endCanvasDrag)
-        peers_.endCanvasDrag(command.id());
+    if (peers_.endCanvasDrag && !peers_.endCanvasDrag(command.id()))
+        return;
     // A command its own key runs is a usage event.
     peers_.commandRegistry.runner().run(command, CommandOrigin::key);
     if (peers_.updateCursor)
@@ -205,9 +205,8 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::handleHighPriorityShortcutPresse
             : row != defaults.cend()                                ? &*row
                                                                     : nullptr;
         if (keybinding && matchesHighPriority(event, pressed, *keybinding)) {
-            if (peers_.endCanvasDrag)
-                peers_.endCanvasDrag(command->id());
-            registry.runner().run(*command);
+            if (!peers_.endCanvasDrag || peers_.endCanvasDrag(command->id()))
+                registry.runner().run(*command);
             return Outcome::consume;
         }
     }

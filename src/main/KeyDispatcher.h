@@ -45,8 +45,8 @@ struct KeyDispatcherPeers {
     std::function<void()> updateCursor {};
     // Ends a drag on the canvas still under way, as one step, before the key's command (given by
     // its id) runs: a paste, a cut, a duplicate or an undo pressed with the button still down;
-    // none: no canvas.
-    std::function<void(const QString& commandId)> endCanvasDrag {};
+    // false when the command is not to run (the drag took the key); none: no canvas.
+    std::function<bool(const QString& commandId)> endCanvasDrag {};
 };
 
 // The one decision point of every key press (the keyboard manager's delegate). In this order:

@@ -171,9 +171,10 @@ public:
     void cutDragShort();
     // A key's command comes while the button is still down on the canvas: the drag ends there,
     // on what it was begun for, and the rest of the press does nothing. A drawing under way is
-    // left to the command (a tool's key takes it away) unless it is to end too.
+    // left to the command (a tool's key takes it away) unless it is to end too; a snip under way
+    // then is left out, and the command is not to run (false).
     enum class DrawingUnderWay { isLeft, ends };
-    void endDragBeforeCommand(DrawingUnderWay drawing);
+    bool endDragBeforeCommand(DrawingUnderWay drawing);
     void updateSelectionRect(const CustomDragValue& value);
 
     // ---- Moving by drag (ContentView_Move.cpp) ----

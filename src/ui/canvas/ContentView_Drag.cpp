@@ -362,16 +362,25 @@ void ContentView::cutDragShort()
         canvasView_->bridge().cancel();
 }
 
-void ContentView::endDragBeforeCommand(DrawingUnderWay drawing)
+bool ContentView::endDragBeforeCommand(DrawingUnderWay drawing)
 {
     if (!canvasView_ || !canvasView_->bridge().isDragging())
-        return;
-    if (store_.currentAnnotation() && drawing == DrawingUnderWay::isLeft)
-        return;
+        return true;
+    const std::optional<Annotation>& current = store_.currentAnnotation();
+    if (current && drawing == DrawingUnderWay::isLeft)
+        return true;
     qCDebug(lcContentView) << "A command's key ends the drag under way";
+    // A snip is made from the release that frames it: one cut short is not made, and the undo
+    // that cut it takes nothing else back.
+    const bool dropsSnip = current && traitsOf(current->type).holdsPicture;
     cutDragShort();
+    if (dropsSnip) {
+        qCDebug(lcContentView) << "The snip under way is left out: the key does nothing more";
+        return false;
+    }
     // The command's own step comes in the same key press: the drag's stays a step of its own.
     store_.undoManager().closeEventGroup();
+    return true;
 }
 
 void ContentView::updateSelectionRect(const CustomDragValue& value)

@@ -173,7 +173,8 @@ e2e_shares_program rectangles_drawn_over_the_same_span_come_out_the_same_size
 # Ctrl+Z pressed while a rectangle is still being drawn, the button down: the drawing ends where
 # the key found it, as its own step, which the undo takes back; the rectangles finished before it
 # stay, and Ctrl+Shift+Z brings the drawing back. Before, the undo took the drawing without a
-# step and the rectangle before it too, and no redo brought the drawing back.
+# step and the rectangle before it too, and no redo brought the drawing back. A snip cut short so
+# is left out, and the undo takes nothing else.
 e2e_case_an_undo_during_a_drawing_takes_back_only_the_drawing() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   xdotool key r
@@ -194,6 +195,20 @@ e2e_case_an_undo_during_a_drawing_takes_back_only_the_drawing() {
   e2e_check "Ctrl+Shift+Z brings the drawing back as the key found it" \
     e2e_wait_until 10 bash -c "jq -e '$bounds == [[[400,300],[100,80]],[[600,300],[100,80]],[[400,500],[100,60]]]' '$CANVAS_STATE' >/dev/null"
   e2e_log "  stored: $(jq -c "$bounds" "$CANVAS_STATE")"
+  # A snip is made from the release that frames it: one cut short by Ctrl+Z is not made, and
+  # the undo takes nothing else back.
+  xdotool key s
+  xdotool mousemove 700 500
+  e2e_pointer hold 700 500 750 530 800 560
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z during a snip leaves the snip out" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "The snip under way is left out"
+  xdotool mouseup 1
+  e2e_wait_screen_settled
+  e2e_check "and the three rectangles stay" \
+    bash -c "jq -e '$bounds == [[[400,300],[100,80]],[[600,300],[100,80]],[[400,500],[100,60]]]' '$CANVAS_STATE' >/dev/null"
   keys_stop_lumivo
 }
 e2e_shares_program an_undo_during_a_drawing_takes_back_only_the_drawing
