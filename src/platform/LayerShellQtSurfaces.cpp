@@ -28,6 +28,9 @@ void LayerShellQtSurfaces::makeOverlay(QWindow& overlay)
     // Stretched to the output's edges over the panels' exclusive zones, not moved aside by them.
     layer.setExclusiveZone(-1);
     layer.setKeyboardInteractivity(LayerWindow::KeyboardInteractivityExclusive);
+    // The compositor closes the surface when its output goes: the window hears of it as a close,
+    // and the program shows it again on an output left.
+    layer.setCloseOnDismissed(true);
 }
 
 void LayerShellQtSurfaces::setOutputFromScreen(QWindow& window, bool fromScreen)

@@ -1,5 +1,7 @@
 #include "ui/window/OverlayWindow.h"
 
+#include <QCloseEvent>
+
 #include "platform/WaylandRoundTrip.h"
 #include "platform/X11WindowSystem.h"
 
@@ -129,6 +131,18 @@ void OverlayWindow::useKWinWaylandRules()
 void OverlayWindow::useLayerShellRules()
 {
     layerShellRules_ = true;
+}
+
+void OverlayWindow::closeEvent(QCloseEvent* event)
+{
+    // The program never closes its overlay: a close the window system asks for under the layer
+    // shell is the compositor's closing of the surface.
+    if (layerShellRules_ && event->spontaneous()) {
+        event->ignore();
+        emit dismissed();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void OverlayWindow::setContentView(QWidget* contentView)

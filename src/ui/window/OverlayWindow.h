@@ -49,7 +49,8 @@ public:
     // A layer surface of the compositor's layer shell (Qt's wayland platform): the flag gives it
     // an empty input region. The region, and whether the surface takes the keyboard, change with
     // the next frame: a change of the flag draws one, and inputRegionSettled() follows once the
-    // compositor has read it.
+    // compositor has read it. The compositor closing the surface (its output went) does not close
+    // the window: dismissed() tells of it.
     void useLayerShellRules();
 
     // The view that fills the window; the window takes ownership. Null: none.
@@ -78,6 +79,9 @@ signals:
     // frame that the exposure paints has been handed to the window system.
     void exposed();
     void framePainted();
+    // Under the layer shell's rules: the compositor closed the window's surface, which shows no
+    // more; the window still counts as shown.
+    void dismissed();
 
 protected:
     bool event(QEvent* event) override;
@@ -88,6 +92,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void drawHeldFrame();

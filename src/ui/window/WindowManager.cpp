@@ -8,6 +8,7 @@
 #include "platform/PointerScreen.h"
 #include "platform/PortalRequest.h"
 #include "platform/ScreenCapture.h"
+#include "platform/WaylandRoundTrip.h"
 #include "platform/X11WindowSystem.h"
 #include "store/UIManager.h"
 #include "ui/cursors/CustomCursor.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcWindowManager, "app.lumivo.WindowManager")
 
@@ -130,8 +132,66 @@ void WindowManager::useLayerSurface()
     connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
         if (!window_ || !screen)
             return;
+        // Qt moves the window off an output that went, but its surface stays on that output,
+        // where nothing shows it.
+        const bool outputWent = surfaceScreen_ && surfaceScreen_ != screen
+            && !QGuiApplication::screens().contains(surfaceScreen_);
+        surfaceScreen_ = screen;
         window_->setGeometry(screen->geometry());
         logLayerSurfacePlace();
+        if (outputWent && window_->isVisible())
+            showAgainOnAnotherOutput();
+    });
+    // The compositor may close the surface when its output goes, instead.
+    connect(window_, &OverlayWindow::dismissed, this, &WindowManager::showAgainOnAnotherOutput);
+}
+
+void WindowManager::showAgainOnAnotherOutput()
+{
+    // Out of the window system's event, which is still being handled.
+    QTimer::singleShot(0, this, [this] {
+        if (!window_ || !window_->isVisible())
+            return;
+        qCInfo(lcWindowManager) << "The overlay's output went: shown again on the output the "
+                                   "compositor chooses";
+        reshowOnCompositorsOutput();
+    });
+}
+
+void WindowManager::reshowOnCompositorsOutput()
+{
+    // The surface is closed, or on an output that shows it no more: the next show makes another,
+    // where the compositor puts it, since the output the program knew of may be the one that went.
+    window_->hide();
+    // Shown once the compositor has seen the old surface go, and the program has heard the
+    // keyboard leave it: heard after the new surface took the keyboard, that leave would take
+    // the keyboard from the overlay shown again.
+    const auto show = [this] {
+        QTimer::singleShot(0, this, [this] {
+            isShowingOnCompositorsOutput_ = true;
+            showWindow();
+            isShowingOnCompositorsOutput_ = false;
+            retakeKeyboardOnceExposed_ = !isPassthroughMode_;
+        });
+    };
+    if (!WaylandRoundTrip::afterCompositorHasRead(this, show))
+        show();
+}
+
+void WindowManager::retakeKeyboard()
+{
+    // The compositor, still settling the output that went, keeps the keyboard from the surface
+    // shown again: asked for it once more, in a frame of its own, it gives it.
+    if (!std::exchange(retakeKeyboardOnceExposed_, false) || !window_)
+        return;
+    QWindow* handle = window_->windowHandle();
+    layerShell_->setTakesKeyboard(*handle, false);
+    window_->update();
+    WaylandRoundTrip::afterCompositorHasRead(this, [this, handle] {
+        if (!window_ || isPassthroughMode_)
+            return;
+        layerShell_->setTakesKeyboard(*handle, true);
+        window_->update();
     });
 }
 
@@ -174,8 +234,11 @@ void WindowManager::setupWindow(QWidget* contentView)
         useLayerSurface();
     connect(window_, &OverlayWindow::exposed, this, [this] {
         timeline_.exposed();
-        if (layerShell_)
+        if (layerShell_) {
+            surfaceScreen_ = window_->windowHandle()->screen();
             logLayerSurfacePlace();
+            retakeKeyboard();
+        }
     });
     connect(window_, &OverlayWindow::framePainted, this, [this] {
         if (const std::optional<QString> timing = timeline_.frameSent())
@@ -416,7 +479,7 @@ void WindowManager::showWindow()
     }
     placeWindow(screen);
     if (layerShell_)
-        prepareLayerSurface(screen);
+        prepareLayerSurface(isShowingOnCompositorsOutput_ ? nullptr : screen);
     if (!isPassthroughMode_)
         capturePreviouslyActiveWindow();
     orderFront();

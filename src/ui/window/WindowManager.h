@@ -147,6 +147,9 @@ private:
     void showAfterCapture();
     void capturePreviouslyActiveWindow();
     void restoreWidgetActivation();
+    void showAgainOnAnotherOutput();
+    void reshowOnCompositorsOutput();
+    void retakeKeyboard();
     // A modal dialog above the overlay takes the keyboard the overlay was given (X11 only).
     static void giveKeyboardTo(QWidget& dialog);
     // After a dialog above the overlay closed: the shown overlay has the keyboard again.
@@ -171,6 +174,12 @@ private:
     QuestionFocusWindow* questionFocus_ = nullptr; // a child, under mutter's rules
     std::optional<quint32> previouslyActiveWindow_;
     bool isPassthroughMode_ = false;
+    // A show after the compositor closed the overlay's surface: on the output it chooses.
+    bool isShowingOnCompositorsOutput_ = false;
+    // The output the overlay's layer surface was last placed on (a raw pointer: compared only,
+    // also once that output went).
+    QScreen* surfaceScreen_ = nullptr;
+    bool retakeKeyboardOnceExposed_ = false;
     bool toldNoCompositor_ = false;
     OverlayTimeline timeline_;
 };

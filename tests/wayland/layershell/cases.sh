@@ -435,8 +435,10 @@ ls_labwc_focus() {
   esac
 }
 ls_sway_add_output() {
-  ls_swaymsg create_output >/dev/null
-  ls_swaymsg output HEADLESS-2 resolution "$LS_SECOND_MODE" scale "$LS_SECOND_SCALE" \
+  # Made once in a session; a case after the one that made it turns it on again.
+  ls_swaymsg -t get_outputs | jq -e 'any(.[]; .name == "HEADLESS-2")' >/dev/null \
+    || ls_swaymsg create_output >/dev/null
+  ls_swaymsg output HEADLESS-2 enable resolution "$LS_SECOND_MODE" scale "$LS_SECOND_SCALE" \
     position "$LS_SIZE_W" 0 bg '#6e3aa5' solid_color >/dev/null
 }
 ls_labwc_add_output() {
@@ -492,4 +494,44 @@ ls_case_a_snip_captures_the_native_window_through_the_portal() {
   e2e_check "the overlay is back with the keyboard" e2e_wait_until 10 e2e_log_has "Window became key"
   ls_screenshot "snip"
   ds_stop_native_window
+}
+
+# The output the overlay covers unplugged while it is shown: the overlay comes back on the output
+# left, taking drags there, and the next --toggle hides it. Before, the compositor closed its
+# surface and the program still counted it as shown: nothing was drawn, and the next --toggle
+# only hid what no longer showed. (Named to run after the case above, for the same reason.)
+ls_case_with_two_outputs_the_overlay_moves_when_its_output_goes() {
+  # labwc 0.8 leaves the next overlay's first press without a surface once an output was turned
+  # off (see above): the case runs under sway.
+  if [ "$LS_COMPOSITOR" != sway ]; then
+    e2e_log "  under sway only"
+    return
+  fi
+  ls_tray_note_told
+  "ls_${LS_COMPOSITOR}_add_output"
+  e2e_check "a second output" e2e_wait_until 10 ls_second_output_ready || return
+  ds_input layout $((LS_SIZE_W + LS_SECOND_W)) "$LS_SIZE_H"
+  "ls_${LS_COMPOSITOR}_focus" HEADLESS-1
+  local mark
+  mark=$(e2e_log_mark)
+  e2e_check "the overlay appears" ls_start_and_wait_for_overlay || return
+  if e2e_wait_until 2 e2e_log_has_since "$mark" "Showing the settings page"; then
+    ds_key escape
+  fi
+  e2e_check "shown again on the second output" \
+    ls_show_again_on "$LS_SECOND_RECT on HEADLESS-2 at $LS_SECOND_SCALE" HEADLESS-2 || return
+  "ls_${LS_COMPOSITOR}_remove_output"
+  ds_input layout "$LS_SIZE_W" "$LS_SIZE_H"
+  e2e_check "the overlay covers the output left (was $(ls_overlay_place))" \
+    e2e_wait_until 10 ls_overlay_place_is "0,0,$LS_SIZE_W,$LS_SIZE_H on HEADLESS-1 at 1"
+  mark=$(e2e_log_mark)
+  ds_key r
+  e2e_check "it takes the keys: R picks the rectangle tool" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Set current tool to rectangle"
+  ds_drag 400 300 500 400
+  e2e_check "a drag there draws a rectangle" \
+    e2e_wait_until 10 ls_stored_bounds_are '[[[400,300],[100,100]]]'
+  e2e_check "  of the rectangle tool (was $(ls_stored_kinds))" ls_stored_kinds_are rectangle
+  ls_screenshot "overlay-after-its-output-went"
+  e2e_check "the next --toggle hides it" ls_toggle_to_hidden
 }
