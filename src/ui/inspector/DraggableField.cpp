@@ -122,7 +122,16 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
 DraggableField::~DraggableField()
 {
     OpenFieldEdit::end(*input_);
+    OpenFieldEdit::endPreview(*this);
     endDrag();
+}
+
+void DraggableField::takeBackPreview()
+{
+    OpenFieldEdit::endPreview(*this);
+    if (menu_ && menu_->isVisible())
+        menu_->hide();
+    controller_->menuItemLeft();
 }
 
 QSize DraggableField::sizeHint() const
@@ -189,8 +198,10 @@ void DraggableField::buildMenu()
     for (const double value : look_.menuValues) {
         QAction* action = menu_->addAction(formatted(value));
         action->setData(value);
-        connect(action, &QAction::triggered, this,
-            [this, value] { controller_->menuItemChosen(value); });
+        connect(action, &QAction::triggered, this, [this, value] {
+            OpenFieldEdit::endPreview(*this);
+            controller_->menuItemChosen(value);
+        });
     }
     // Moving from one preset to the next leaves the first.
     connect(menu_, &QMenu::hovered, this, [this](QAction* action) {
@@ -200,11 +211,12 @@ void DraggableField::buildMenu()
             return;
         controller_->menuItemLeft();
         controller_->menuItemHovered(value);
+        // A hide, passthrough, a board switch or a quit takes the preview back too.
+        OpenFieldEdit::beginPreview(*this, [this] { takeBackPreview(); });
     });
     // A closed menu takes back a preview that was not picked; the pick, if any, comes first.
     connect(
-        menu_, &QMenu::aboutToHide, this, [this] { controller_->menuItemLeft(); },
-        Qt::QueuedConnection);
+        menu_, &QMenu::aboutToHide, this, [this] { takeBackPreview(); }, Qt::QueuedConnection);
     menuButton_->setMenu(menu_);
     menuButton_->installEventFilter(this);
 }
@@ -391,8 +403,11 @@ void DraggableField::leaveEvent(QEvent* event)
 void DraggableField::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // A drag cut short by the panel closing still ends as one undo step.
+    // A drag cut short by the panel closing still ends as one undo step; a preset only
+    // previewed is taken back.
     endDrag();
+    if (controller_->previewMenuValue())
+        takeBackPreview();
 }
 
 void DraggableField::paintEvent(QPaintEvent*)

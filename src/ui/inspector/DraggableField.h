@@ -81,6 +81,8 @@ private:
     void applyFocus(bool focused);
     bool handleMouse(QObject* watched, QEvent* event);
     void endDrag();
+    // Takes back a preset previewed from the menu and not picked, closing the menu.
+    void takeBackPreview();
 
     DraggableFieldLook look_;
     float opacity_ = 1;

@@ -15,6 +15,8 @@ public:
     QPointer<QWidget> input;
     QPointer<QWidget> area;
     std::function<void()> endEdit;
+    const QObject* previewOwner = nullptr;
+    std::function<void()> takeBackPreview;
 
     static PressWatcher& shared()
     {
@@ -96,7 +98,27 @@ void OpenFieldEdit::end(const QWidget& input)
 
 void OpenFieldEdit::endOpenEdit()
 {
-    PressWatcher::shared().endNow();
+    PressWatcher& watcher = PressWatcher::shared();
+    watcher.endNow();
+    watcher.previewOwner = nullptr;
+    if (const std::function<void()> takeBack = std::exchange(watcher.takeBackPreview, nullptr))
+        takeBack();
+}
+
+void OpenFieldEdit::beginPreview(const QObject& owner, std::function<void()> takeBack)
+{
+    PressWatcher& watcher = PressWatcher::shared();
+    watcher.previewOwner = &owner;
+    watcher.takeBackPreview = std::move(takeBack);
+}
+
+void OpenFieldEdit::endPreview(const QObject& owner)
+{
+    PressWatcher& watcher = PressWatcher::shared();
+    if (watcher.previewOwner != &owner)
+        return;
+    watcher.previewOwner = nullptr;
+    watcher.takeBackPreview = nullptr;
 }
 
 bool OpenFieldEdit::isOpen()

@@ -17,8 +17,14 @@ namespace OpenFieldEdit {
 void begin(QWidget& input, QWidget& area, std::function<void()> endEdit);
 // The input gave up the focus: its edit is no longer the open one.
 void end(const QWidget& input);
-// Ends the open edit now, if there is one.
+// Ends the open edit now, if there is one, and takes back an open preview.
 void endOpenEdit();
 bool isOpen();
+
+// A value previewed from a field's presets and not picked: the program's own interruptions take
+// it back through endOpenEdit() (`takeBack`), as the menu's closing does. One at a time.
+void beginPreview(const QObject& owner, std::function<void()> takeBack);
+// The preview was picked or taken back by its owner.
+void endPreview(const QObject& owner);
 
 } // namespace OpenFieldEdit

@@ -242,6 +242,76 @@ e2e_case_corner_radius_page_tab_goes_round_the_corners() {
 }
 e2e_shares_program corner_radius_page_tab_goes_round_the_corners
 
+# colorpage_radii_are JSON: the rectangle's corner radii, [top left, top right, bottom left,
+# bottom right], null where none was set.
+colorpage_radii_are() {
+  colorpage_item 0 "[.topLeftRadius, .topRightRadius, .bottomLeftRadius, .bottomRightRadius] == $1"
+}
+
+# On the corner radius page a preset of the bottom-left field's menu, hovered and not picked,
+# then the page going with a hide, passthrough or the program's end (SIGTERM): the previewed
+# radius is taken back, and the 8 picked before stays, its own undo step. Before, the preview
+# stayed on the rectangle without a step, and the next undo took it with the 8.
+e2e_case_corner_radius_page_a_hovered_preset_goes_with_the_page() {
+  local cut mark
+  for cut in hide passthrough quit; do
+    rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
+    e2e_check "$cut: the overlay appears with the focus" canvas_start || return
+    KEYS_OVERLAY=$E2E_OVERLAY
+    xdotool key r
+    canvas_drag 400 150 500 200 600 250
+    e2e_check "$cut: a rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return
+    xdotool key v mousemove 400 200 click 1
+    mark=$(e2e_log_mark)
+    xdotool key ctrl+shift+i
+    e2e_check "$cut: the corner radius page opens" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "The top-left corner has the focus" || return
+    e2e_wait_screen_settled
+    # The top-right field's presets: 8, the third.
+    xdotool mousemove 765 578 click 1
+    e2e_wait_screen_settled
+    xdotool mousemove 800 655 mousemove 800 661 click 1
+    e2e_check "$cut: 8 picked for the top right" e2e_wait_until 10 colorpage_radii_are "[null,8,null,null]" || return
+    # The bottom-left field's presets: 16 hovered.
+    xdotool mousemove 624 612 click 1
+    e2e_wait_screen_settled
+    xdotool mousemove 660 740 mousemove 660 749
+    e2e_check "$cut: 16 hovered shows on the bottom left" \
+      e2e_wait_until 10 colorpage_radii_are "[null,8,16,null]" || return
+    case $cut in
+    hide)
+      keys_later_start --toggle
+      e2e_check "hide: the overlay hides" e2e_wait_until 10 keys_own_overlay_hidden
+      keys_later_start --toggle
+      e2e_check "hide: and shows again" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" || return
+      ;;
+    passthrough)
+      mark=$(e2e_log_mark)
+      xdotool key super+alt+a
+      e2e_check "passthrough: turns on" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on" || return
+      mark=$(e2e_log_mark)
+      xdotool key super+alt+a
+      e2e_check "passthrough: and off" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off" || return
+      ;;
+    quit)
+      keys_stop_lumivo
+      ;;
+    esac
+    e2e_check "$cut: the hovered 16 is taken back (now $(jq -c '.annotations[0] | [.topLeftRadius, .topRightRadius, .bottomLeftRadius, .bottomRightRadius]' "$CANVAS_STATE"))" \
+      e2e_wait_until 10 colorpage_radii_are "[null,8,null,null]"
+    if [ "$cut" = quit ]; then
+      continue
+    fi
+    e2e_wait_screen_settled
+    xdotool mousemove 700 450
+    colorpage_undo
+    e2e_check "$cut: Ctrl+Z takes the 8 back" e2e_wait_until 10 colorpage_radii_are "[null,null,null,null]"
+    xdotool key ctrl+shift+z
+    e2e_check "$cut: Ctrl+Shift+Z brings it again" e2e_wait_until 10 colorpage_radii_are "[null,8,null,null]"
+    keys_stop_lumivo
+  done
+}
+
 # A radius typed on the corner radius page and not ended, then the overlay hidden and shown at
 # once, or passthrough turned on and off: the typed radius is kept as its own step, the page goes,
 # and opened again it takes the next radius typed. Before, the page came back with its fields
