@@ -230,9 +230,11 @@ QRectF calculateTextBounds(const TextMeasurer& measurer, QPointF origin,
 
 QRectF calculateTextBounds(const TextMeasurer& measurer, const Annotation& annotation)
 {
-    if (!annotation.textProperties || annotation.textProperties->text.isEmpty())
-        return {};
     const QPointF origin = annotation.points.empty() ? QPointF() : annotation.points.front();
+    // Nothing to measure: an empty box where the text stands, not at the canvas's origin, where
+    // an empty text an undo brought back would stretch the selection around it to that corner.
+    if (!annotation.textProperties || annotation.textProperties->text.isEmpty())
+        return QRectF(origin, QSizeF(0, 0));
     return calculateTextBounds(measurer, origin, *annotation.textProperties, false, false);
 }
 

@@ -81,7 +81,7 @@ TEST(AnnotationGeometryTest, TextBoundsAreMeasuredAtTheFirstPoint)
     EXPECT_EQ(calculateBounds(text, fixedMeasurer()), QRectF(100, 50, 64, 29));
     // The default rule boxes a text like a tool, without measuring it.
     EXPECT_EQ(calculateDefaultBounds(text), QRectF(99, 49, 2, 2));
-    EXPECT_EQ(calculateBounds(makeText("", { 100, 50 }), fixedMeasurer()), QRectF());
+    EXPECT_EQ(calculateBounds(makeText("", { 100, 50 }), fixedMeasurer()), QRectF(100, 50, 0, 0));
 }
 
 TEST(AnnotationGeometryTest, BoundsOfANewItemByKind)

@@ -157,10 +157,12 @@ TEST(TextMeasurerTest, BoxOfATextItemIsUnmirroredAtItsFirstPoint)
     text.isFlippedHorizontally = true;
     text.isFlippedVertically = true;
     EXPECT_EQ(calculateTextBounds(fixedMeasurer(), text), QRectF(100, 50, 64, 29));
-    EXPECT_EQ(calculateTextBounds(fixedMeasurer(), makeText("", { 100, 50 })), QRectF());
+    // Nothing to measure: an empty box at the first point.
+    EXPECT_EQ(calculateTextBounds(fixedMeasurer(), makeText("", { 100, 50 })),
+        QRectF(100, 50, 0, 0));
     EXPECT_EQ(
         calculateTextBounds(fixedMeasurer(), makeAnnotation(AnnotationType::text, { { 1, 1 } })),
-        QRectF());
+        QRectF(1, 1, 0, 0));
 }
 
 namespace {

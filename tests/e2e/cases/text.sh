@@ -389,3 +389,26 @@ e2e_case_a_text_flipped_horizontally_reads_as_in_a_mirror() {
   keys_stop_lumivo
 }
 e2e_shares_program a_text_flipped_horizontally_reads_as_in_a_mirror
+
+# An empty text the text tool placed, gone with a click away, then brought back by Ctrl+Z: its box
+# stands where it was placed. Before, the box came back at the canvas's top left corner, and a
+# selection of all the items stretched to it.
+e2e_case_an_empty_text_brought_back_by_undo_keeps_its_place() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key t
+  xdotool mousemove 510 450 click 1
+  e2e_check "the click opens a text's editor" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation" || return
+  xdotool mousemove 800 550 click 1
+  e2e_check "the empty text goes with the click away" \
+    e2e_wait_until 10 canvas_stored_kinds_are "" || return
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z brings it back" e2e_wait_until 10 canvas_stored_kinds_are "text" || return
+  e2e_log "  stored: $(jq -c '.annotations[0] | {points, bounds}' "$CANVAS_STATE")"
+  e2e_check "its box lies where it was placed" \
+    e2e_wait_until 10 jq -e '.annotations[0].bounds[0] | .[0] > 505 and .[0] < 515 and .[1] > 430 and .[1] < 470' "$CANVAS_STATE"
+  keys_stop_lumivo
+}
+e2e_shares_program an_empty_text_brought_back_by_undo_keeps_its_place
