@@ -46,6 +46,13 @@ void InfoButton::togglePopover()
     frame->show();
 }
 
+void InfoButton::hideEvent(QHideEvent* event)
+{
+    QToolButton::hideEvent(event);
+    if (isPopoverShown())
+        popover_->close();
+}
+
 void InfoButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -18,6 +18,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The popover, a window of its own, goes with the page: it never stays on the desktop once
+    // the overlay hides.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void togglePopover();

@@ -375,3 +375,31 @@ e2e_case_zoom_steps_pressed_in_quick_succession_add_up() {
   e2e_check "the board keeps the zoom of 200 % ($(jq -c .zoomScale "$CANVAS_STATE"))" \
     test "$(jq -c .zoomScale "$CANVAS_STATE")" = 2
 }
+
+# shell_visible_windows: how many windows of the program are shown.
+shell_visible_windows() { xdotool search --onlyvisible --pid "$E2E_LUMIVO_PID" 2>/dev/null | wc -l; }
+shell_visible_windows_are() { [ "$(shell_visible_windows)" -eq "$1" ]; }
+
+# An info popover of the settings page open, then the overlay hidden (lumivo --toggle): the
+# popover goes with the page. Before, it stayed on the desktop above every other program.
+e2e_case_a_settings_info_popover_goes_with_a_hide() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  KEYS_OVERLAY=$E2E_OVERLAY
+  local mark shown
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+comma
+  e2e_check "Ctrl+, shows the settings page" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Showing command palette with content: settings" || return
+  e2e_wait_screen_settled
+  shown=$(shell_visible_windows)
+  # The "i" of the "Launch at login" row.
+  xdotool mousemove 905 341 click 1
+  e2e_check "its info button opens a popover" \
+    e2e_wait_until 10 shell_visible_windows_are $((shown + 1)) || return
+  keys_later_start --toggle
+  e2e_check "the overlay hides" e2e_wait_until 10 keys_own_overlay_hidden || return
+  # The tray's icon stays.
+  e2e_check "and no other window of the program is left on the desktop" \
+    e2e_wait_until 10 shell_visible_windows_are $((shown - 1))
+  keys_stop_lumivo
+}
