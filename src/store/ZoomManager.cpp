@@ -281,6 +281,14 @@ void ZoomManager::executeZoomChanges(
     if (std::abs(start.scale - end.scale) < scaleThreshold
         && std::abs(start.offset.width() - end.offset.width()) < offsetThreshold
         && std::abs(start.offset.height() - end.offset.height()) < offsetThreshold) {
+        // Back to where the running change stands (a preview taken back before it moved much):
+        // that change ends here rather than going on to where it was going.
+        if (isAnimating()) {
+            stopAnimation();
+            updateTimer();
+            assign(end);
+            emit isAnimatingChanged(false);
+        }
         if (completion)
             completion();
         return;

@@ -157,8 +157,12 @@ void DraggableFieldController::textEdited(const QString& text)
     if (localText_ != text)
         emit localTextChanged(localText_);
     const std::optional<double> value = getCurrentValue();
-    if (!value)
+    if (!value) {
+        // Nothing to show: the items (or the zoom) are as the edit found them, which an end
+        // now, committing nothing, leaves them.
+        takeBackPreview();
         return;
+    }
     // A typed number is previewed only against a snapshot: without one there is nothing to
     // preview on.
     if (const auto command = getDraggableCommand(); command && originalAnnotations_)
@@ -384,11 +388,26 @@ void DraggableFieldController::revertToSnapshot()
     store_->setTextNeedsUpdateCounter(store_->textNeedsUpdateCounter() + 1);
 }
 
+void DraggableFieldController::takeBackPreview()
+{
+    if (!getDraggableCommand() || !store_)
+        return;
+    if (!settings_.previewsOnItems) {
+        if (editStartValue_)
+            executeSetValue(*editStartValue_, true);
+        return;
+    }
+    if (originalAnnotations_)
+        revertToSnapshot();
+}
+
 void DraggableFieldController::cancelEdit()
 {
     if (!isEditSession_)
         return;
     qCDebug(lcDraggableField) << "Cancelling edit, reverting to original annotations";
+    if (!settings_.previewsOnItems)
+        takeBackPreview();
     if (getDraggableCommand() && originalAnnotations_ && store_) {
         revertToSnapshot();
         if (store_->selectedAnnotations().size() >= 2)
@@ -404,12 +423,13 @@ void DraggableFieldController::cancelMenuItemHover()
     if (!previewMenuValue_)
         return;
     qCDebug(lcDraggableField) << "Cancelling menu hover preview";
-    if (getDraggableCommand() && originalAnnotations_) {
-        revertToSnapshot();
-        if (editStartValue_) {
-            setLocalText(formatted(*editStartValue_));
-            writeText();
-        }
+    const bool canTakeBack
+        = getDraggableCommand() && (originalAnnotations_ || !settings_.previewsOnItems);
+    takeBackPreview();
+    if (canTakeBack && editStartValue_) {
+        // The end of the session, if it comes now, commits the value it began with: nothing.
+        setLocalText(formatted(*editStartValue_));
+        writeText();
     }
     previewMenuValue_.reset();
 }

@@ -34,6 +34,9 @@ struct DraggableFieldSettings {
     // Turns a typed or picked value into the value the command gets, given the session's
     // snapshot (for a field whose shown number is not what its command sets); none: as it is.
     std::function<double(double value, const DraggableValueCommand::OriginalAnnotations&)> valueMap;
+    // False where the command previews on something other than the selected items (the zoom):
+    // a preview is then taken back by previewing the value the edit began with.
+    bool previewsOnItems = true;
 };
 
 // The state and operations behind one numeric field, without a widget: the widget forwards its
@@ -44,7 +47,7 @@ struct DraggableFieldSettings {
 // the command records one undo step. Escape and a preset left put the snapshot back.
 //
 // A picked preset is committed once, whether or not it differs from what was shown. Typed text
-// that ends as a non-number commits nothing and leaves its last preview in place.
+// that is no number (emptied, say) takes the preview back, and ending so commits nothing.
 // Typed numbers are neither clamped nor rounded; dragged values are. A command id that is not
 // registered, or not of a draggable-value command, is logged on every lookup and changes nothing.
 // The store and the registry must outlive the controller. Main thread only.
@@ -142,6 +145,8 @@ private:
     double calculateDeltaIncrement(double offset);
     size_t snapshotSize() const;
     void revertToSnapshot();
+    // Takes back what the edit previewed: the snapshot, or the value it began with.
+    void takeBackPreview();
     void resetSessionState();
 
     QPointer<AnnotationManager> store_;

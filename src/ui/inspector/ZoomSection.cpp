@@ -41,6 +41,7 @@ ZoomSection::ZoomSection(
     DraggableFieldSettings settings;
     settings.commandId = QString(CommandId::setZoomScale);
     settings.context = QStringLiteral("scale");
+    settings.previewsOnItems = false;
     settings.dragSensitivity = 0.2;
     settings.minValue = 2;
     settings.maxDigits = 10;
@@ -86,6 +87,7 @@ DraggableField* ZoomSection::makeOffsetField(bool isX, bool isEnabled)
     DraggableFieldSettings settings;
     settings.commandId = QString(CommandId::updateZoomOffset);
     settings.context = isX ? QStringLiteral("x") : QStringLiteral("y");
+    settings.previewsOnItems = false;
     settings.dragSensitivity = 1;
     settings.minValue = std::numeric_limits<double>::lowest();
     settings.maxValue = std::numeric_limits<double>::max();

@@ -368,3 +368,47 @@ e2e_case_a_typed_background_colour_is_kept_through_a_quit() {
   e2e_check "and kept after the restart" jq -e "$green" "$FIELDEDITS_STATE"
   inspector_quit
 }
+
+# A number typed into the stroke field and previewed, then the field emptied and the edit ended
+# by Return: the stroke is as it was, with no step. And the zoom level's preset 400 hovered, then
+# the menu closed by Escape: the zoom is 100 % again. Before, the stroke kept its last preview
+# without an undo step, and the zoom stayed at 400 %, stored at the quit.
+e2e_case_a_field_left_without_a_number_or_a_preset_left_takes_its_preview_back() {
+  e2e_new_home
+  fieldedits_write_boards
+  keys_start_lumivo || return
+  e2e_wait_screen_settled
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key v mousemove 300 300 click 1
+  e2e_check "A is selected" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "registering undo for selection" || return
+  e2e_wait_screen_settled
+  mark=$(e2e_log_mark)
+  xdotool mousemove 1175 534 click 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 30
+  e2e_check "30 typed into the stroke field is previewed" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Setting stroke width to 30.0, isPreview: true" || return
+  xdotool key BackSpace BackSpace Return
+  e2e_check "emptied, the field leaves A's stroke at 9" \
+    e2e_wait_until 10 jq -e '.annotations[0].thickness == 9' "$FIELDEDITS_STATE"
+  # Nothing selected: the zoom level's presets.
+  xdotool key Escape
+  xdotool mousemove 700 740 click 1
+  mark=$(e2e_log_mark)
+  xdotool mousemove 1147 290 click 1
+  xdotool mousemove 1181 500 mousemove 1181 505
+  e2e_check "the zoom's preset 400 hovered is previewed" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "setting zoom level to: 4," || return
+  xdotool key Escape
+  e2e_check "Escape closes the menu" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Cancelling menu hover preview"
+  xdotool mousemove 700 740
+  e2e_wait_screen_settled
+  inspector_quit
+  e2e_check "the stroke stored is 9 (was $(jq -c '.annotations[0].thickness' "$FIELDEDITS_STATE"))" \
+    jq -e '.annotations[0].thickness == 9' "$FIELDEDITS_STATE"
+  e2e_check "and the zoom 100 % (was $(jq -c '.zoomScale' "$FIELDEDITS_STATE"))" \
+    jq -e '.zoomScale == 1' "$FIELDEDITS_STATE"
+}

@@ -287,7 +287,7 @@ TEST_F(DraggableFieldControllerTest, ATypedEditThatDoesNotEndAsAChangedNumberCom
     type("");
     controller->submit();
     EXPECT_TRUE(recording->commits().empty());
-    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 25); // the last preview stays
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 10.0004); // the preview taken back
     EXPECT_FALSE(controller->isEditSession());
 }
 
