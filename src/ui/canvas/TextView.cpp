@@ -9,6 +9,7 @@
 #include "utils/TextFont.h"
 #include "utils/TextMeasurer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -152,6 +153,13 @@ void TextView::open(const QUuid& id)
         connect(editor, moved, this, &TextView::keepPlaceholderSelected);
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
+    // A panel's field that took the keys during the edit gives them up to no widget when its
+    // own edit ends (Return, Escape, a press elsewhere): they come back to the text, which the
+    // canvas leaves every key to while it is edited.
+    connect(qApp, &QApplication::focusChanged, editor, [editor](QWidget*, QWidget* now) {
+        if (!now && editor->isVisible())
+            editor->setFocus(Qt::OtherFocusReason);
+    });
     emit caretChanged();
 }
 

@@ -412,3 +412,43 @@ e2e_case_an_empty_text_brought_back_by_undo_keeps_its_place() {
   keys_stop_lumivo
 }
 e2e_shares_program an_empty_text_brought_back_by_undo_keeps_its_place
+
+text_stored_texts_hold_yo() { [[ $(text_stored_texts) =~ ^(HiYo|HYoi|YoHi)$ ]]; }
+
+# A text being typed in place, then the inspector's size field clicked: its edit ended by a click
+# back on the text, or by Return, gives the keys back to the text, and Escape then ends the
+# text's edit. Before, the keys typed after went nowhere and Escape did nothing.
+e2e_case_keys_come_back_to_the_text_after_an_inspector_field() {
+  local row mark
+  for row in click-back return; do
+    rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
+    e2e_check "$row: the overlay appears with the focus" canvas_start || return
+    mark=$(e2e_log_mark)
+    xdotool key t
+    xdotool mousemove 400 300 click 1
+    e2e_check "$row: the click opens a text's editor" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation" || return
+    xdotool type --delay 30 Hi
+    e2e_check "$row: Hi is stored" e2e_wait_until 10 text_stored_texts_exactly "Hi" || return
+    # The size field of the inspector's text section.
+    mark=$(e2e_log_mark)
+    xdotool mousemove 1170 534 click 1
+    e2e_check "$row: the size field takes the keys" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Starting edit session" || return
+    if [ "$row" = click-back ]; then
+      xdotool mousemove 410 300 click 1
+    else
+      xdotool key Return
+    fi
+    xdotool type --delay 30 Yo
+    # Where the click back put the caret, or at the end.
+    e2e_check "$row: the keys typed then go into the text" \
+      e2e_wait_until 10 text_stored_texts_hold_yo
+    e2e_log "  $row: stored $(text_stored_texts)"
+    mark=$(e2e_log_mark)
+    xdotool key Escape
+    e2e_check "$row: Escape ends the text's edit" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Stopping text editing for"
+    keys_stop_lumivo
+  done
+}
