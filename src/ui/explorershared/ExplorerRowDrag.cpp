@@ -2,6 +2,7 @@
 
 #include "platform/InputReplay.h"
 #include "platform/NotificationCenter.h"
+#include "ui/widgets/DragInProgress.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -25,7 +26,9 @@ void ExplorerRowDrag::run(QWidget& source, std::unique_ptr<QMimeData> payload)
     QPointer<ExplorerRowDrag> self = this;
     auto* drag = new QDrag(&source);
     drag->setMimeData(payload.release());
+    DragInProgress::begin();
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    DragInProgress::end();
     // The view may have gone while the drag ran its own event loop.
     if (self)
         self->endLater();

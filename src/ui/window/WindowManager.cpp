@@ -12,6 +12,7 @@
 #include "platform/X11WindowSystem.h"
 #include "store/UIManager.h"
 #include "ui/cursors/CustomCursor.h"
+#include "ui/widgets/DragInProgress.h"
 #include "ui/widgets/OpenFieldEdit.h"
 #include "ui/window/AboveOverlayWindows.h"
 #include "ui/window/DialogKeyboard.h"
@@ -19,6 +20,7 @@
 #include "ui/window/QuestionFocusWindow.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScreen>
@@ -640,7 +642,15 @@ void WindowManager::setIsPassthroughMode(bool passthrough)
     if (passthrough)
         OpenFieldEdit::endOpenEdit();
     isPassthroughMode_ = passthrough;
-    updatePassthroughMode();
+    if (DragInProgress::isRunning()) {
+        // A row still dragged: the window system's drag runs on the overlay's surface, which is
+        // not changed under it (under Wayland that lost the drag's end, or the program). The
+        // drag is cancelled where the window system lets it be, and passthrough follows its end.
+        QDrag::cancel();
+        DragInProgress::afterIt(this, [this] { updatePassthroughMode(); });
+    } else {
+        updatePassthroughMode();
+    }
     emit isPassthroughModeChanged(passthrough);
 }
 

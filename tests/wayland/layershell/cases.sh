@@ -236,6 +236,43 @@ ls_case_a_copy_pasted_is_a_copy_of_the_items_not_their_picture() {
   e2e_check "Ctrl+Z takes the paste back" e2e_wait_until 10 ls_stored_kinds_are "rectangle"
 }
 
+# Passthrough turned on (Super+Alt+A) while a layers row is dragged: the program lives on, and
+# the hot key turns passthrough off again. Before, the overlay's surface was changed under the
+# drag the compositor still ran: the program crashed, or stayed in passthrough deaf to keys.
+ls_case_passthrough_during_a_layer_row_drag_leaves_the_program_answering() {
+  ls_tray_note_told
+  local mark
+  mark=$(e2e_log_mark)
+  e2e_check "the overlay appears with the keyboard" ls_start_and_wait_for_overlay || return
+  if e2e_wait_until 2 e2e_log_has_since "$mark" "Showing the settings page"; then
+    ds_key escape
+    e2e_wait_until 5 e2e_log_has_since "$mark" "Hiding command palette"
+  fi
+  ds_key r
+  ds_drag 400 300 500 400
+  e2e_check "a rectangle is drawn" e2e_wait_until 10 ls_stored_bounds_are '[[[400,300],[100,100]]]' || return
+  ds_input press 140 575
+  ds_input move 150 590
+  ds_input move 400 500
+  e2e_check "its layers row is dragged" \
+    e2e_wait_until 5 e2e_log_has_since "$mark" "Dragging the row of layer" || return
+  mark=$(e2e_log_mark)
+  ds_key super+alt+a
+  ds_input move 500 500
+  ds_input release
+  e2e_check "passthrough turns on once the drag ended" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on"
+  e2e_check "the program lives on" kill -0 "$DS_LUMIVO_PID" || return
+  mark=$(e2e_log_mark)
+  ds_key super+alt+a
+  e2e_check "the hot key again turns passthrough off" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off"
+  mark=$(e2e_log_mark)
+  ds_key o
+  e2e_check "and the overlay takes keys again" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Set current tool to"
+}
+
 ls_case_keys_typed_after_a_show_reach_the_overlay() {
   ls_tray_note_told
   e2e_check "a native window is shown" ds_start_native_window "$LS_CLICK_WINDOW" || return
