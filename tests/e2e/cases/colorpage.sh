@@ -211,13 +211,7 @@ e2e_shares_program corner_radius_page_redoes_and_escape_backs_out
 # typed landing on the corner reached, each one undo step. Before, the keys typed after Tab went
 # to no field.
 e2e_case_corner_radius_page_tab_goes_round_the_corners() {
-  e2e_check "the overlay appears with the focus" canvas_start || return
-  xdotool key r
-  canvas_drag 400 300 500 360 600 420
-  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
-  xdotool key ctrl+shift+i
-  e2e_check "the top-left corner takes the focus" \
-    e2e_wait_until 10 e2e_log_has "The top-left corner has the focus" || return
+  colorpage_corner_page_on_a_new_rectangle tab || return
   local radius
   for radius in 10 20 30; do
     xdotool key ctrl+a
@@ -240,7 +234,42 @@ e2e_case_corner_radius_page_tab_goes_round_the_corners() {
   e2e_check "Ctrl+Shift+Z brings it again" e2e_wait_until 10 colorpage_item 0 '.bottomLeftRadius == 35'
   keys_stop_lumivo
 }
-e2e_shares_program corner_radius_page_tab_goes_round_the_corners
+
+# A new board with a rectangle drawn and selected, and the corner radius page opened on it, its
+# top-left field holding the focus ($1 names the case's row).
+colorpage_corner_page_on_a_new_rectangle() {
+  rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
+  e2e_check "$1: the overlay appears with the focus" canvas_start || return 1
+  KEYS_OVERLAY=$E2E_OVERLAY
+  xdotool key r
+  canvas_drag 400 150 500 200 600 250
+  e2e_check "$1: a rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return 1
+  xdotool key v mousemove 400 200 click 1
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+shift+i
+  e2e_check "$1: the corner radius page gives the top-left corner the focus" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "The top-left corner has the focus"
+}
+
+# colorpage_cut_the_overlay hide|passthrough: the overlay hidden and shown at once (lumivo
+# --toggle twice), or passthrough turned on and off (Super+Alt+A twice).
+colorpage_cut_the_overlay() {
+  local mark
+  if [ "$1" = hide ]; then
+    keys_later_start --toggle
+    e2e_check "hide: the overlay hides" e2e_wait_until 10 keys_own_overlay_hidden
+    keys_later_start --toggle
+    e2e_check "hide: and shows again at once" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY"
+    return
+  fi
+  mark=$(e2e_log_mark)
+  xdotool key super+alt+a
+  e2e_check "passthrough: turns on" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on" || return 1
+  mark=$(e2e_log_mark)
+  xdotool key super+alt+a
+  e2e_check "passthrough: and off" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off"
+}
 
 # colorpage_radii_are JSON: the rectangle's corner radii, [top left, top right, bottom left,
 # bottom right], null where none was set.
@@ -255,17 +284,7 @@ colorpage_radii_are() {
 e2e_case_corner_radius_page_a_hovered_preset_goes_with_the_page() {
   local cut mark
   for cut in hide passthrough quit; do
-    rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
-    e2e_check "$cut: the overlay appears with the focus" canvas_start || return
-    KEYS_OVERLAY=$E2E_OVERLAY
-    xdotool key r
-    canvas_drag 400 150 500 200 600 250
-    e2e_check "$cut: a rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return
-    xdotool key v mousemove 400 200 click 1
-    mark=$(e2e_log_mark)
-    xdotool key ctrl+shift+i
-    e2e_check "$cut: the corner radius page opens" \
-      e2e_wait_until 10 e2e_log_has_since "$mark" "The top-left corner has the focus" || return
+    colorpage_corner_page_on_a_new_rectangle "$cut" || return
     e2e_wait_screen_settled
     # The top-right field's presets: 8, the third.
     xdotool mousemove 765 578 click 1
@@ -278,25 +297,11 @@ e2e_case_corner_radius_page_a_hovered_preset_goes_with_the_page() {
     xdotool mousemove 660 740 mousemove 660 749
     e2e_check "$cut: 16 hovered shows on the bottom left" \
       e2e_wait_until 10 colorpage_radii_are "[null,8,16,null]" || return
-    case $cut in
-    hide)
-      keys_later_start --toggle
-      e2e_check "hide: the overlay hides" e2e_wait_until 10 keys_own_overlay_hidden
-      keys_later_start --toggle
-      e2e_check "hide: and shows again" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" || return
-      ;;
-    passthrough)
-      mark=$(e2e_log_mark)
-      xdotool key super+alt+a
-      e2e_check "passthrough: turns on" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on" || return
-      mark=$(e2e_log_mark)
-      xdotool key super+alt+a
-      e2e_check "passthrough: and off" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off" || return
-      ;;
-    quit)
+    if [ "$cut" = quit ]; then
       keys_stop_lumivo
-      ;;
-    esac
+    else
+      colorpage_cut_the_overlay "$cut" || return
+    fi
     e2e_check "$cut: the hovered 16 is taken back (now $(jq -c '.annotations[0] | [.topLeftRadius, .topRightRadius, .bottomLeftRadius, .bottomRightRadius]' "$CANVAS_STATE"))" \
       e2e_wait_until 10 colorpage_radii_are "[null,8,null,null]"
     if [ "$cut" = quit ]; then
@@ -320,35 +325,13 @@ e2e_case_corner_radius_page_a_hovered_preset_goes_with_the_page() {
 e2e_case_corner_radius_page_through_a_hide_or_passthrough() {
   local cut mark hidden
   for cut in hide passthrough; do
-    rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
-    e2e_check "$cut: the overlay appears with the focus" canvas_start || return
-    KEYS_OVERLAY=$E2E_OVERLAY
-    xdotool key r
-    canvas_drag 400 150 500 200 600 250
-    e2e_check "$cut: a rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return
-    xdotool key v mousemove 400 200 click 1
-    mark=$(e2e_log_mark)
-    xdotool key ctrl+shift+i
-    e2e_check "$cut: the top-left corner takes the focus" \
-      e2e_wait_until 10 e2e_log_has_since "$mark" "The top-left corner has the focus" || return
+    colorpage_corner_page_on_a_new_rectangle "$cut" || return
     xdotool key ctrl+a
     xdotool type --delay 40 25
     e2e_check "$cut: a typed 25 shows on the rectangle" \
       e2e_wait_until 10 colorpage_item 0 '.topLeftRadius == 25' || return
     hidden=$(e2e_log_count "Hiding command palette")
-    if [ "$cut" = hide ]; then
-      keys_later_start --toggle
-      e2e_check "hide: the overlay hides" e2e_wait_until 10 keys_own_overlay_hidden
-      keys_later_start --toggle
-      e2e_check "hide: and shows again at once" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" || return
-    else
-      mark=$(e2e_log_mark)
-      xdotool key super+alt+a
-      e2e_check "passthrough: turns on" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on" || return
-      mark=$(e2e_log_mark)
-      xdotool key super+alt+a
-      e2e_check "passthrough: and off" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off" || return
-    fi
+    colorpage_cut_the_overlay "$cut" || return
     e2e_check "$cut: the page went" colorpage_log_count_over "Hiding command palette" "$hidden"
     e2e_wait_screen_settled
     xdotool key v mousemove 400 200 click 1

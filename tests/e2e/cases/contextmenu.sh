@@ -105,12 +105,7 @@ e2e_case_a_right_click_while_typing_a_text_opens_the_menu() {
     read -r row x y <<<"$row"
     rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
     e2e_check "$row: the overlay appears with the focus" canvas_start || return
-    local mark
-    mark=$(e2e_log_mark)
-    xdotool key t
-    xdotool mousemove 400 300 click 1
-    e2e_check "$row: the click opens a text's editor" \
-      e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation" || return
+    text_open_editor_at 400 300 "$row" || return
     xdotool type --delay 30 Hi
     xdotool mousemove "$x" "$y" click 3
     e2e_check "$row: a right click opens the menu" e2e_wait_until 5 ctxmenu_shown

@@ -342,14 +342,19 @@ e2e_case_a_typed_zoom_taken_back_shows_the_zoom_again() {
   keys_stop_lumivo
 }
 
+# A fresh home with the two boards, the program started on it and its screen settled.
+fieldedits_start_anew() {
+  e2e_new_home
+  fieldedits_write_boards
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return 1
+  e2e_wait_screen_settled
+}
+
 # A background colour typed into the Window section's hex field and ended by Return is stored
 # before a quit that comes at once, and shown after the restart. Before, nothing marked the
 # board as changed: the colour was written only by a later save of another change, and lost.
 e2e_case_a_typed_background_colour_is_kept_through_a_quit() {
-  e2e_new_home
-  fieldedits_write_boards
-  keys_start_lumivo || return
-  e2e_wait_screen_settled
+  fieldedits_start_anew || return
   local mark
   mark=$(e2e_log_mark)
   xdotool mousemove 1133 154 click 1
@@ -374,10 +379,7 @@ e2e_case_a_typed_background_colour_is_kept_through_a_quit() {
 # the menu closed by Escape: the zoom is 100 % again. Before, the stroke kept its last preview
 # without an undo step, and the zoom stayed at 400 %, stored at the quit.
 e2e_case_a_field_left_without_a_number_or_a_preset_left_takes_its_preview_back() {
-  e2e_new_home
-  fieldedits_write_boards
-  keys_start_lumivo || return
-  e2e_wait_screen_settled
+  fieldedits_start_anew || return
   local mark
   mark=$(e2e_log_mark)
   xdotool key v mousemove 300 300 click 1

@@ -87,6 +87,16 @@ e2e_case_dragging_across_an_edited_text_selects_what_it_crosses() {
 }
 e2e_shares_program dragging_across_an_edited_text_selects_what_it_crosses
 
+# text_open_editor_at X Y [ROW]: the text tool's click there opens a new text's editor (checked).
+text_open_editor_at() {
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key t
+  xdotool mousemove "$1" "$2" click 1
+  e2e_check "${3:+$3: }the click opens a text's editor" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation"
+}
+
 # text_place_and_type X Y MARK TEXT: a click with the text tool at (X, Y), then, once its editor
 # opened (after the log's MARK), the text and Return.
 text_place_and_type() {
@@ -395,12 +405,7 @@ e2e_shares_program a_text_flipped_horizontally_reads_as_in_a_mirror
 # selection of all the items stretched to it.
 e2e_case_an_empty_text_brought_back_by_undo_keeps_its_place() {
   e2e_check "the overlay appears with the focus" canvas_start || return
-  local mark
-  mark=$(e2e_log_mark)
-  xdotool key t
-  xdotool mousemove 510 450 click 1
-  e2e_check "the click opens a text's editor" \
-    e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation" || return
+  text_open_editor_at 510 450 || return
   xdotool mousemove 800 550 click 1
   e2e_check "the empty text goes with the click away" \
     e2e_wait_until 10 canvas_stored_kinds_are "" || return
@@ -423,11 +428,7 @@ e2e_case_keys_come_back_to_the_text_after_an_inspector_field() {
   for row in click-back return; do
     rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
     e2e_check "$row: the overlay appears with the focus" canvas_start || return
-    mark=$(e2e_log_mark)
-    xdotool key t
-    xdotool mousemove 400 300 click 1
-    e2e_check "$row: the click opens a text's editor" \
-      e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation" || return
+    text_open_editor_at 400 300 "$row" || return
     xdotool type --delay 30 Hi
     e2e_check "$row: Hi is stored" e2e_wait_until 10 text_stored_texts_exactly "Hi" || return
     # The size field of the inspector's text section.

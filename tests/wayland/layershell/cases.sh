@@ -158,19 +158,24 @@ ls_case_a_drag_after_one_cut_short_by_a_hide_draws_though_the_pointer_crossed_a_
     e2e_wait_until 10 ls_stored_bounds_are '[[[500,100],[100,60]],[[0,0],[120,90]]]'
 }
 
-# The same cut drag and the pointer over the right panel, then back on the canvas without a
-# press: a right click there opens the canvas's menu, and the eraser's click removes the item
-# under it, as the panel's missed leave no longer counts it as under the pointer.
-ls_case_a_right_click_and_the_eraser_act_after_a_cut_drag_and_a_panel_crossed() {
+# Starts the program with its overlay and the keyboard; where the portal offers no screen capture
+# the settings page opens first, and Escape closes it.
+ls_start_past_the_settings_page() {
   ls_tray_note_told
   local mark
   mark=$(e2e_log_mark)
-  e2e_check "the overlay appears with the keyboard" ls_start_and_wait_for_overlay || return
-  # Where the portal offers no screen capture the settings page opens first: Escape closes it.
+  ls_start_and_wait_for_overlay || return 1
   if e2e_wait_until 2 e2e_log_has_since "$mark" "Showing the settings page"; then
     ds_key escape
     e2e_wait_until 5 e2e_log_has_since "$mark" "Hiding command palette"
   fi
+}
+
+# The same cut drag and the pointer over the right panel, then back on the canvas without a
+# press: a right click there opens the canvas's menu, and the eraser's click removes the item
+# under it, as the panel's missed leave no longer counts it as under the pointer.
+ls_case_a_right_click_and_the_eraser_act_after_a_cut_drag_and_a_panel_crossed() {
+  e2e_check "the overlay appears with the keyboard" ls_start_past_the_settings_page || return
   ds_key r
   ds_drag 300 300 400 380
   e2e_check "a rectangle is drawn" \
@@ -206,14 +211,8 @@ ls_case_a_right_click_and_the_eraser_act_after_a_cut_drag_and_a_panel_crossed() 
 # announces our own copy twice, and before the second announcement counted as another program's
 # copy, so that Ctrl+V pasted the clipboard's picture of the rectangle instead.
 ls_case_a_copy_pasted_is_a_copy_of_the_items_not_their_picture() {
-  ls_tray_note_told
   local mark
-  mark=$(e2e_log_mark)
-  e2e_check "the overlay appears with the keyboard" ls_start_and_wait_for_overlay || return
-  if e2e_wait_until 2 e2e_log_has_since "$mark" "Showing the settings page"; then
-    ds_key escape
-    e2e_wait_until 5 e2e_log_has_since "$mark" "Hiding command palette"
-  fi
+  e2e_check "the overlay appears with the keyboard" ls_start_past_the_settings_page || return
   ds_key r
   ds_drag 300 300 400 380
   e2e_check "a rectangle is drawn" e2e_wait_until 10 ls_stored_kinds_are "rectangle" || return
@@ -240,14 +239,9 @@ ls_case_a_copy_pasted_is_a_copy_of_the_items_not_their_picture() {
 # the hot key turns passthrough off again. Before, the overlay's surface was changed under the
 # drag the compositor still ran: the program crashed, or stayed in passthrough deaf to keys.
 ls_case_passthrough_during_a_layer_row_drag_leaves_the_program_answering() {
-  ls_tray_note_told
   local mark
+  e2e_check "the overlay appears with the keyboard" ls_start_past_the_settings_page || return
   mark=$(e2e_log_mark)
-  e2e_check "the overlay appears with the keyboard" ls_start_and_wait_for_overlay || return
-  if e2e_wait_until 2 e2e_log_has_since "$mark" "Showing the settings page"; then
-    ds_key escape
-    e2e_wait_until 5 e2e_log_has_since "$mark" "Hiding command palette"
-  fi
   ds_key r
   ds_drag 400 300 500 400
   e2e_check "a rectangle is drawn" e2e_wait_until 10 ls_stored_bounds_are '[[[400,300],[100,100]]]' || return
