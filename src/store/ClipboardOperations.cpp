@@ -26,6 +26,7 @@
 #include "utils/TextMeasurer.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QMimeData>
 #include <QTime>
@@ -276,11 +277,23 @@ void ClipboardOperations::addPastedItems(std::vector<Annotation> items, bool par
 
 void ClipboardOperations::handleClipboardPaste(QPointF point)
 {
+    const int change = store_.clipboard().changeCount();
+    // A program that left the last question unanswered is not asked again until the clipboard
+    // changes: a hung one holds the overlay once, not at every Ctrl+V.
+    if (unansweredChange_ == change) {
+        qCWarning(lcAnnotationManager)
+            << "❌ The program holding the clipboard did not answer: it is not asked again";
+        return;
+    }
+    QElapsedTimer asked;
+    asked.start();
     const QMimeData* data = store_.clipboard().contents();
     // Each question put to another program's clipboard waits until it answers or Qt gives up on
     // it (5 s): a program that does not even name its formats is asked nothing more, so that a
     // hung one holds the overlay once, not for every format asked after.
     if (data && data->formats().isEmpty()) {
+        if (asked.elapsed() >= unansweredAfterMs)
+            unansweredChange_ = change;
         qCWarning(lcAnnotationManager) << "❌ The clipboard names no content";
         return;
     }

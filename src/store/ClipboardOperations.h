@@ -61,6 +61,10 @@ public:
     int lastClipboardChangeCount() const { return lastClipboardChangeCount_; }
 
 private:
+    // A question to the clipboard that took this long went unanswered: the window system gave up
+    // on the program holding it (Qt waits 5 s).
+    static constexpr qint64 unansweredAfterMs = 4000;
+
     // What a copy's work on the pool hands back to the main thread.
     struct RenderedCopy {
         std::optional<QImage> picture;
@@ -81,4 +85,6 @@ private:
     int lastClipboardChangeCount_ = 0;
     quint64 lastCopyNumber_ = 0;
     quint64 writtenCopyNumber_ = 0; // the last copy whose picture reached the clipboard
+    // The clipboard's change count when its owner left a question unanswered; none: it answered.
+    std::optional<int> unansweredChange_;
 };

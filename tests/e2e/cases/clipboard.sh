@@ -373,8 +373,8 @@ e2e_case_clipboard_a_paste_cut_or_duplicate_during_a_move_drag_ends_the_move_fir
 
 # Another program takes the clipboard and never answers for it (a hung program): Ctrl+V over the
 # overlay, then R. The paste gives up once that program names no formats, within Qt's one wait
-# for it, and R is handled within 10 s. Before, every format asked after waited too, and R came
-# after two minutes.
+# for it, and R is handled within 10 s; a second Ctrl+V does not ask that program again. Before,
+# every format asked after waited too, and R came after two minutes; then each Ctrl+V waited 5 s.
 e2e_case_clipboard_a_paste_from_a_hung_program_leaves_the_keys_answered() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   local owner="$E2E_WORK/hung-clipboard" mark began
@@ -388,5 +388,13 @@ e2e_case_clipboard_a_paste_from_a_hung_program_leaves_the_keys_answered() {
     e2e_wait_until 10 e2e_log_has_since "$mark" "Set current tool to rectangle"
   e2e_log "  R was handled $(($(e2e_now_ms) - began)) ms after Ctrl+V"
   e2e_check "nothing is pasted" e2e_json "$CANVAS_STATE" -e '.annotations | length == 0'
+  # The same program, still holding the clipboard, is not asked again: a second Ctrl+V leaves the
+  # next key answered at once.
+  mark=$(e2e_log_mark)
+  began=$(e2e_now_ms)
+  xdotool key ctrl+v key o
+  e2e_check "a second Ctrl+V does not wait on it: O is handled within 3 s" \
+    e2e_wait_until 3 e2e_log_has_since "$mark" "Set current tool to circle"
+  e2e_log "  O was handled $(($(e2e_now_ms) - began)) ms after the second Ctrl+V"
   keys_stop_lumivo
 }
