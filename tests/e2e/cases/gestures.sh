@@ -470,7 +470,8 @@ e2e_case_gestures_the_toolbars_eye_hides_the_overlay_and_the_tray_menu_shows_it(
 }
 
 # A tool chosen by its key, or Ctrl+Z, while a rectangle is being drawn ends that drawing; the rest
-# of the press draws nothing, so no empty item is left where the button is released.
+# of the press draws nothing, so no empty item is left where the button is released. The tool's
+# key takes its drawing away; Ctrl+Z takes back only its own (the first rectangle stays).
 e2e_case_gestures_a_tool_key_or_ctrl_z_while_drawing_leaves_no_empty_item() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   handles_rectangle 600 150 700 220
@@ -486,8 +487,8 @@ e2e_case_gestures_a_tool_key_or_ctrl_z_while_drawing_leaves_no_empty_item() {
   # A stroke drawn after both: once it is stored, so is whatever came before it.
   xdotool key p
   canvas_drag 300 600 350 620 400 640
-  e2e_check "only the stroke drawn after is stored, the first rectangle undone" \
-    e2e_wait_until 10 canvas_stored_kinds_are "pen"
+  e2e_check "the first rectangle and the stroke drawn after are stored, nothing else" \
+    e2e_wait_until 10 canvas_stored_kinds_are "rectangle pen"
   e2e_log "  stored: $(gestures_items)"
   keys_stop_lumivo
 }
