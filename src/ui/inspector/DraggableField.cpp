@@ -292,6 +292,9 @@ bool DraggableField::eventFilter(QObject* watched, QEvent* event)
         case QEvent::KeyPress: {
             const auto& key = static_cast<const QKeyEvent&>(*event);
             if (key.key() == Qt::Key_Escape) {
+                // A drag under way is cancelled with the edit: the rest of the press moves
+                // nothing, and its release commits nothing.
+                abandonDrag();
                 controller_->cancelEdit();
                 return true;
             }
@@ -368,6 +371,12 @@ bool DraggableField::handleMouse(QObject* watched, QEvent* event)
 
 void DraggableField::endDrag()
 {
+    if (abandonDrag())
+        controller_->dragEnded();
+}
+
+bool DraggableField::abandonDrag()
+{
     const bool wasDragging = isPointerDragging_;
     pressPoint_.reset();
     isPointerDragging_ = false;
@@ -375,8 +384,7 @@ void DraggableField::endDrag()
         hasDragCursor_ = false;
         QGuiApplication::restoreOverrideCursor();
     }
-    if (wasDragging)
-        controller_->dragEnded();
+    return wasDragging;
 }
 
 void DraggableField::enterEvent(QEnterEvent* event)

@@ -81,6 +81,8 @@ private:
     void applyFocus(bool focused);
     bool handleMouse(QObject* watched, QEvent* event);
     void endDrag();
+    // Forgets the press under way without ending its drag; whether it was dragging.
+    bool abandonDrag();
     // Takes back a preset previewed from the menu and not picked, closing the menu.
     void takeBackPreview();
 

@@ -157,9 +157,15 @@ void DraggableFieldController::textEdited(const QString& text)
     if (localText_ != text)
         emit localTextChanged(localText_);
     const std::optional<double> value = getCurrentValue();
+    if (settings_.keepView) {
+        // The view moves once, at the end: each keystroke zoomed from the last one's place.
+        if (value)
+            writeText();
+        return;
+    }
     if (!value) {
-        // Nothing to show: the items (or the zoom) are as the edit found them, which an end
-        // now, committing nothing, leaves them.
+        // Nothing to show: the items are as the edit found them, which an end now, committing
+        // nothing, leaves them.
         takeBackPreview();
         return;
     }
@@ -222,6 +228,7 @@ void DraggableFieldController::startEditSessionIfNeeded()
     }
     if (!snapshot.empty())
         originalAnnotations_ = std::move(snapshot);
+    viewRestorer_ = settings_.keepView ? settings_.keepView() : std::function<void()> {};
     qCDebug(lcDraggableField).noquote()
         << QStringLiteral("Starting edit session with value: %1, captured %2 original annotations")
                .arg(startText(editStartValue_))
@@ -252,6 +259,7 @@ void DraggableFieldController::finalizeSetValue()
 
 void DraggableFieldController::resetSessionState()
 {
+    viewRestorer_ = {};
     isEditSession_ = false;
     setFocusFlag(false);
     originalAnnotations_.reset();
@@ -355,6 +363,7 @@ void DraggableFieldController::finalizeDrag()
     totalDragOffset_ = 0;
     lastProcessedDelta_ = 0;
     originalAnnotations_.reset();
+    viewRestorer_ = {};
     // The session closes before the focus goes, so that losing the focus commits nothing more.
     isEditSession_ = false;
     setFocusFlag(false);
@@ -392,9 +401,9 @@ void DraggableFieldController::takeBackPreview()
 {
     if (!getDraggableCommand() || !store_)
         return;
-    if (!settings_.previewsOnItems) {
-        if (editStartValue_)
-            executeSetValue(*editStartValue_, true);
+    if (settings_.keepView) {
+        if (viewRestorer_)
+            viewRestorer_();
         return;
     }
     if (originalAnnotations_)
@@ -406,7 +415,11 @@ void DraggableFieldController::cancelEdit()
     if (!isEditSession_)
         return;
     qCDebug(lcDraggableField) << "Cancelling edit, reverting to original annotations";
-    if (!settings_.previewsOnItems)
+    // A drag under way is taken back with the rest: its release commits nothing.
+    isDragging_ = false;
+    totalDragOffset_ = 0;
+    lastProcessedDelta_ = 0;
+    if (settings_.keepView)
         takeBackPreview();
     if (getDraggableCommand() && originalAnnotations_ && store_) {
         revertToSnapshot();
@@ -424,7 +437,7 @@ void DraggableFieldController::cancelMenuItemHover()
         return;
     qCDebug(lcDraggableField) << "Cancelling menu hover preview";
     const bool canTakeBack
-        = getDraggableCommand() && (originalAnnotations_ || !settings_.previewsOnItems);
+        = getDraggableCommand() && (originalAnnotations_ || settings_.keepView);
     takeBackPreview();
     if (canTakeBack && editStartValue_) {
         // The end of the session, if it comes now, commits the value it began with: nothing.

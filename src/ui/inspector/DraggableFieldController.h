@@ -34,9 +34,11 @@ struct DraggableFieldSettings {
     // Turns a typed or picked value into the value the command gets, given the session's
     // snapshot (for a field whose shown number is not what its command sets); none: as it is.
     std::function<double(double value, const DraggableValueCommand::OriginalAnnotations&)> valueMap;
-    // False where the command previews on something other than the selected items (the zoom):
-    // a preview is then taken back by previewing the value the edit began with.
-    bool previewsOnItems = true;
+    // Where the command changes the view (the zoom) rather than the selected items: called as an
+    // edit begins, it gives back what puts the view back as it was, which takes a preview back.
+    // A number typed into such a field waits for its end (Return) and previews nothing. None: the
+    // field's previews are on the selected items.
+    std::function<std::function<void()>()> keepView;
 };
 
 // The state and operations behind one numeric field, without a widget: the widget forwards its
@@ -161,6 +163,7 @@ private:
     double totalDragOffset_ = 0;
     double lastProcessedDelta_ = 0;
     bool isEditSession_ = false;
+    std::function<void()> viewRestorer_; // puts the view back as the edit found it
     std::optional<double> editStartValue_;
     std::optional<double> previewMenuValue_;
     std::optional<double> startDragValue_;

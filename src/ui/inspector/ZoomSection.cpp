@@ -20,6 +20,18 @@ VisualAid checkbox(bool checked)
         checked ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
 }
 
+// The zoom fields change the view: a preview is taken back by putting the zoom back where the
+// edit found it (where a running change was going), not by zooming again about the pointer.
+std::function<std::function<void()>()> keptView(ZoomManager& zoom)
+{
+    return [&zoom] {
+        const double scale = zoom.settledZoomScale();
+        const QSizeF offset = zoom.settledZoomOffset();
+        return std::function<void()>(
+            [&zoom, scale, offset] { zoom.restoreZoomLevel(scale, offset); });
+    };
+}
+
 } // namespace
 
 ZoomSection::ZoomSection(
@@ -41,7 +53,7 @@ ZoomSection::ZoomSection(
     DraggableFieldSettings settings;
     settings.commandId = QString(CommandId::setZoomScale);
     settings.context = QStringLiteral("scale");
-    settings.previewsOnItems = false;
+    settings.keepView = keptView(*zoom_);
     settings.dragSensitivity = 0.2;
     settings.minValue = 2;
     settings.maxDigits = 10;
@@ -87,7 +99,7 @@ DraggableField* ZoomSection::makeOffsetField(bool isX, bool isEnabled)
     DraggableFieldSettings settings;
     settings.commandId = QString(CommandId::updateZoomOffset);
     settings.context = isX ? QStringLiteral("x") : QStringLiteral("y");
-    settings.previewsOnItems = false;
+    settings.keepView = keptView(*zoom_);
     settings.dragSensitivity = 1;
     settings.minValue = std::numeric_limits<double>::lowest();
     settings.maxValue = std::numeric_limits<double>::max();

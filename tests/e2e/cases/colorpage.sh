@@ -816,3 +816,28 @@ e2e_case_colour_page_closes_when_a_layers_row_is_clicked() {
   xdotool key Escape
   keys_stop_lumivo
 }
+
+# A corner field of the corner radius page dragged, Escape pressed with the button still down,
+# the drag moved on and released: Escape took the drag back and the rest of the press changes
+# nothing. Before, the moves after Escape began the drag again from the press, and the release
+# stored the whole drag as a step.
+e2e_case_corner_radius_page_escape_during_a_field_drag_takes_it_back() {
+  colorpage_corner_page_on_a_new_rectangle escape || return
+  e2e_wait_screen_settled
+  local x mark
+  xdotool mousemove 700 574 mousedown 1
+  for x in 710 730 760; do xdotool mousemove $x 574; done
+  e2e_check "the drag previews a top-right radius" \
+    e2e_wait_until 10 colorpage_item 0 '.topRightRadius != null' || return
+  mark=$(e2e_log_mark)
+  xdotool key Escape
+  e2e_check "Escape takes the drag back" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Cancelling edit" || return
+  for x in 780 800 850; do xdotool mousemove $x 574; done
+  xdotool mouseup 1
+  e2e_wait_screen_settled
+  e2e_check "the top-right radius stays unset (was $(jq -c '.annotations[0].topRightRadius' "$CANVAS_STATE"))" \
+    e2e_wait_until 2 colorpage_item 0 '.topRightRadius == null'
+  e2e_check "and no drag was committed" e2e_log_lacks_since "$mark" "Finalizing drag with total offset"
+  keys_stop_lumivo
+}

@@ -414,3 +414,56 @@ e2e_case_a_field_left_without_a_number_or_a_preset_left_takes_its_preview_back()
   e2e_check "and the zoom 100 % (was $(jq -c '.zoomScale' "$FIELDEDITS_STATE"))" \
     jq -e '.zoomScale == 1' "$FIELDEDITS_STATE"
 }
+
+# The zoom fields keep the board in view. The zoom's preset 400 hovered, then the menu closed by
+# Escape or by a click on the canvas: 100 % again, unshifted. 150 typed into the zoom field with
+# an item selected, then Return: 150 %, the board still in view; or Escape: 100 % unshifted.
+# Before, the view came back shifted by where the pointer had moved since, and each keystroke
+# typed zoomed about the pointer from the last one's place, throwing the board out of view.
+e2e_case_the_zoom_fields_keep_the_board_in_view() {
+  local row mark expected
+  for row in escape click typed-return typed-escape; do
+    fieldedits_start_anew || return
+    mark=$(e2e_log_mark)
+    case $row in
+    escape | click)
+      xdotool mousemove 1147 290 click 1
+      e2e_wait_screen_settled
+      xdotool mousemove 1181 500 mousemove 1181 505
+      e2e_check "$row: the preset 400 hovered is previewed" \
+        e2e_wait_until 10 e2e_log_has_since "$mark" "setting zoom level to: 4," || return
+      if [ "$row" = escape ]; then
+        xdotool key Escape
+      else
+        xdotool mousemove 600 560 click 1
+      fi
+      expected='.zoomScale == 1 and (.zoomOffset | map(fabs) | max) < 1'
+      ;;
+    typed-*)
+      xdotool key v mousemove 300 300 click 1
+      e2e_check "$row: A is selected" \
+        e2e_wait_until 10 e2e_log_has_since "$mark" "registering undo for selection" || return
+      mark=$(e2e_log_mark)
+      xdotool mousemove 1115 286 click 1
+      e2e_check "$row: the zoom field takes the keys" \
+        e2e_wait_until 10 e2e_log_has_since "$mark" "Starting edit session" || return
+      xdotool key ctrl+a
+      xdotool type --delay 60 150
+      if [ "$row" = typed-return ]; then
+        xdotool key Return
+        e2e_check "typed-return: Return zooms to 150 %" \
+          e2e_wait_until 10 e2e_log_has_since "$mark" "setting zoom level to: 1.5," || return
+        expected='.zoomScale == 1.5 and (.zoomOffset | map(fabs) | max) < 1000'
+      else
+        xdotool key Escape
+        expected='.zoomScale == 1 and (.zoomOffset | map(fabs) | max) < 1'
+      fi
+      ;;
+    esac
+    xdotool mousemove 700 740
+    e2e_wait_screen_settled
+    inspector_quit
+    e2e_check "$row: the view stored keeps the board in view (was $(jq -c '[.zoomScale, .zoomOffset]' "$FIELDEDITS_STATE"))" \
+      jq -e "$expected" "$FIELDEDITS_STATE"
+  done
+}
