@@ -9,10 +9,13 @@
 #include "utils/TextFont.h"
 #include "utils/TextMeasurer.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -120,6 +123,13 @@ void TextView::followEditing()
         open(*editing);
 }
 
+bool TextView::takesTyping(const QWidget& widget)
+{
+    return qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QTextEdit*>(&widget)
+        || qobject_cast<const QPlainTextEdit*>(&widget)
+        || qobject_cast<const QAbstractSpinBox*>(&widget);
+}
+
 void TextView::open(const QUuid& id)
 {
     const std::optional<Annotation> text = board_.getAnnotationById(id);
@@ -153,11 +163,14 @@ void TextView::open(const QUuid& id)
         connect(editor, moved, this, &TextView::keepPlaceholderSelected);
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
-    // A panel's field that took the keys during the edit gives them up to no widget when its
-    // own edit ends (Return, Escape, a press elsewhere): they come back to the text, which the
-    // canvas leaves every key to while it is edited.
+    // A panel's field that took the keys during the edit gives them up when its own edit ends
+    // (Return, Escape, a press elsewhere, its page or row field closing): to no widget, or to the
+    // next one of the overlay, which takes no typing. They come back to the text, which the
+    // canvas leaves every key to while it is edited. Another window (a dialog) keeps them.
     connect(qApp, &QApplication::focusChanged, editor, [editor](QWidget*, QWidget* now) {
-        if (!now && editor->isVisible())
+        if (!editor->isVisible() || now == editor)
+            return;
+        if (!now || (now->window() == editor->window() && !takesTyping(*now)))
             editor->setFocus(Qt::OtherFocusReason);
     });
     emit caretChanged();

@@ -49,6 +49,8 @@ signals:
 private:
     void followEditing();
     void followStoredText();
+    // Whether the widget is one the user types into (a field, a text box), which keeps the keys.
+    static bool takesTyping(const QWidget& widget);
     void open(const QUuid& id);
     void close();
     // Closes the editor without telling anyone; true when one was open.

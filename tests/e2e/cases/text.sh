@@ -420,27 +420,54 @@ e2e_shares_program an_empty_text_brought_back_by_undo_keeps_its_place
 
 text_stored_texts_hold_yo() { [[ $(text_stored_texts) =~ ^(HiYo|HYoi|YoHi)$ ]]; }
 
-# A text being typed in place, then the inspector's size field clicked: its edit ended by a click
-# back on the text, or by Return, gives the keys back to the text, and Escape then ends the
+# A text being typed in place, then another field takes the keys: the inspector's size field, its
+# edit ended by a click back on the text or by Return; the toolbar's search closed by Escape; the
+# board's name field ended by Return. The keys come back to the text, and Escape then ends the
 # text's edit. Before, the keys typed after went nowhere and Escape did nothing.
 e2e_case_keys_come_back_to_the_text_after_an_inspector_field() {
   local row mark
-  for row in click-back return; do
+  for row in click-back return search rename; do
     rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
     e2e_check "$row: the overlay appears with the focus" canvas_start || return
     text_open_editor_at 400 300 "$row" || return
     xdotool type --delay 30 Hi
     e2e_check "$row: Hi is stored" e2e_wait_until 10 text_stored_texts_exactly "Hi" || return
-    # The size field of the inspector's text section.
     mark=$(e2e_log_mark)
-    xdotool mousemove 1170 534 click 1
-    e2e_check "$row: the size field takes the keys" \
-      e2e_wait_until 10 e2e_log_has_since "$mark" "Starting edit session" || return
-    if [ "$row" = click-back ]; then
-      xdotool mousemove 410 300 click 1
-    else
+    case $row in
+    click-back | return)
+      # The size field of the inspector's text section.
+      xdotool mousemove 1170 534 click 1
+      e2e_check "$row: the size field takes the keys" \
+        e2e_wait_until 10 e2e_log_has_since "$mark" "Starting edit session" || return
+      if [ "$row" = click-back ]; then
+        xdotool mousemove 410 300 click 1
+      else
+        xdotool key Return
+      fi
+      ;;
+    search)
+      # The bottom toolbar's search, closed by Escape.
+      xdotool mousemove 263 678 click 1
+      e2e_check "search: the board search opens" \
+        e2e_wait_until 10 e2e_log_has_since "$mark" "Showing command palette" || return
+      mark=$(e2e_log_mark)
+      xdotool key Escape
+      e2e_check "search: Escape closes it" \
+        e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette" || return
+      ;;
+    rename)
+      # The board's row renamed in the explorer.
+      xdotool mousemove 150 64 click --repeat 2 --delay 50 1
+      e2e_check "rename: the name field opens" \
+        e2e_wait_until 10 e2e_log_has_since "$mark" "The name field has the keyboard" || return
+      xdotool key ctrl+a
+      xdotool type --delay 30 Named
+      mark=$(e2e_log_mark)
       xdotool key Return
-    fi
+      e2e_check "rename: Return renames the board" \
+        e2e_wait_until 10 e2e_log_has_since "$mark" "The name field is closed" || return
+      ;;
+    esac
     xdotool type --delay 30 Yo
     # Where the click back put the caret, or at the end.
     e2e_check "$row: the keys typed then go into the text" \
