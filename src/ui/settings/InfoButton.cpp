@@ -39,7 +39,13 @@ void InfoButton::togglePopover()
     label->setWordWrap(true);
     layout->addWidget(label);
     frame->setFixedWidth(popoverWidth_);
-    frame->adjustSize();
+    // As high as the text wrapped at that width needs: the size the label asks for by itself is
+    // for a width of its own, and a text wrapped to more lines was cut at both ends.
+    const int textHeight = frame->heightForWidth(popoverWidth_);
+    if (textHeight > 0)
+        frame->setFixedHeight(textHeight);
+    else
+        frame->adjustSize();
     const QPoint anchor = mapToGlobal(QPoint(0, height() / 2));
     frame->move(anchor.x() - frame->width() - 4, anchor.y() - frame->height() / 2);
     popover_ = frame;

@@ -403,3 +403,37 @@ e2e_case_a_settings_info_popover_goes_with_a_hide() {
     e2e_wait_until 10 shell_visible_windows_are $((shown - 1))
   keys_stop_lumivo
 }
+
+# shell_popover_height X Y: opens the info popover of the settings row whose "i" is there and
+# gives its window's height, then closes it.
+shell_popover_height() {
+  local shown height id
+  shown=$(xdotool search --onlyvisible --pid "$E2E_LUMIVO_PID" 2>/dev/null | sort)
+  xdotool mousemove "$1" "$2" click 1
+  e2e_wait_until 10 bash -c "[ \"\$(xdotool search --onlyvisible --pid $E2E_LUMIVO_PID | wc -l)\" -gt $(wc -l <<<"$shown") ]" || return 1
+  id=$(comm -13 <(echo "$shown") <(xdotool search --onlyvisible --pid "$E2E_LUMIVO_PID" | sort) | head -1)
+  height=$(xwininfo -id "$id" | awk '/Height:/{print $2}')
+  xdotool mousemove "$1" "$2" click 1
+  e2e_wait_until 10 bash -c "[ \"\$(xdotool search --onlyvisible --pid $E2E_LUMIVO_PID | wc -l)\" -eq $(wc -l <<<"$shown") ]"
+  echo "$height"
+}
+
+# The info popovers of the settings page are as high as their text needs at their width: the
+# "See-through overlay" row's (200 wide) and the "Launch at login" row's (250 wide) both hold
+# three lines. Before, the narrower one was sized for a width of its label's own and cut its
+# first and last lines.
+e2e_case_settings_info_popovers_show_their_whole_text() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local mark narrow wide
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+comma
+  e2e_check "Ctrl+, shows the settings page" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Showing command palette with content: settings" || return
+  e2e_wait_screen_settled
+  narrow=$(shell_popover_height 905 102)
+  e2e_wait_screen_settled
+  wide=$(shell_popover_height 905 341)
+  e2e_check "the narrow popover is not lower than the wide one, both of three lines ($narrow, $wide)" \
+    test -n "$narrow" -a -n "$wide" -a "${narrow:-0}" -ge "${wide:-1}"
+  keys_stop_lumivo
+}
