@@ -149,7 +149,14 @@ void TextView::open(const QUuid& id)
     if (text->textProperties)
         layOutLikeThePaintedText(*editor->document(), *text->textProperties);
     showText(textOf(*text));
-    // Connected once the document holds the text: setting it up is no typing.
+    // Connected once the document holds the text: setting it up is no typing. The placeholder
+    // goes as the document changes, before the caret moves: a space typed first is the text's
+    // own, not the placeholder to keep selected and replace by the next key.
+    connect(editor->document(), &QTextDocument::contentsChange, this,
+        [this](int, int removed, int added) {
+            if (coordinator_ && !coordinator_->ignoreUpdates && (removed > 0 || added > 0))
+                showsPlaceholder_ = false;
+        });
     connect(editor, &QTextEdit::textChanged, this, [this] {
         if (!coordinator_ || !editor_ || coordinator_->ignoreUpdates)
             return;

@@ -480,3 +480,22 @@ e2e_case_keys_come_back_to_the_text_after_an_inspector_field() {
     keys_stop_lumivo
   done
 }
+
+# A new text whose first key is a space keeps it: " a" typed is stored as " a", and three spaces
+# as three. Before, the space typed first was taken for the placeholder and the next key replaced
+# it.
+e2e_case_a_space_typed_first_into_a_new_text_is_kept() {
+  local row typed
+  for row in "space-a: a" "spaces:   "; do
+    typed=${row#*:}
+    row=${row%%:*}
+    rm -rf "$E2E_CONFIG/boards" "$E2E_CONFIG/boards.json"
+    e2e_check "$row: the overlay appears with the focus" canvas_start || return
+    text_open_editor_at 400 150 "$row" || return
+    xdotool type --delay 60 "$typed"
+    xdotool key Return
+    e2e_check "$row: the text stored is what was typed (was \"$(text_stored_texts)\")" \
+      e2e_wait_until 10 text_stored_texts_exactly "$typed"
+    keys_stop_lumivo
+  done
+}
