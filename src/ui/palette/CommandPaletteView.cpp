@@ -11,6 +11,7 @@
 #include "ui/widgets/ToolbarButton.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -319,6 +320,12 @@ bool CommandPaletteView::filterKeyPress(QObject* watched, QKeyEvent& event)
     if (QLineEdit* stepped = NumberFieldStep::fieldSteppedBy(event);
         stepped && stepped != searchRow_->field())
         return false;
+    // Ctrl+Z or Ctrl+Shift+Z pressed while a drag on the page is under way (a gradient stop
+    // held): the drag ends first, where it stands, as its own step, which the undo then takes
+    // back; the rest of the press moves nothing.
+    const bool undoes = event.key() == Qt::Key_Z && (event.modifiers() & Qt::ControlModifier);
+    if (undoes && QGuiApplication::mouseButtons() != Qt::NoButton)
+        endPageGestures();
     return controller_->handleKeyDown(*pressed, focusedPageFieldHasUncommittedChange());
 }
 

@@ -841,3 +841,21 @@ e2e_case_corner_radius_page_escape_during_a_field_drag_takes_it_back() {
   e2e_check "and no drag was committed" e2e_log_lacks_since "$mark" "Finalizing drag with total offset"
   keys_stop_lumivo
 }
+
+# A stop of the page's gradient bar held at 50 %, then Ctrl+Z with the button still down: the
+# drag ends there as its own step, which the undo takes back (the stop at 10 % again), and the
+# release changes nothing; the gradient itself stays. Before, the undo took back the gradient
+# made before the drag, and the release wrote the drag over that undo.
+e2e_case_colour_page_an_undo_during_a_stop_drag_takes_back_the_drag() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  KEYS_OVERLAY=$E2E_OVERLAY
+  colorpage_hold_a_stop_at_half undo || return
+  colorpage_undo
+  local from
+  from=$(colorpage_stop_x 0.1)
+  xdotool mousemove "$((from + 140))" "$colorpage_bar_centre_y" mouseup 1
+  e2e_wait_screen_settled
+  e2e_check "Ctrl+Z takes the drag back, the gradient kept (now $(jq -c '.annotations[0].borderStyle | .positions // .color' "$CANVAS_STATE"))" \
+    e2e_wait_until 10 gestures_stops_are "[10,90]"
+  keys_stop_lumivo
+}
