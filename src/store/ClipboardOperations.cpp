@@ -323,13 +323,27 @@ void ClipboardOperations::handleClipboardPaste(QPointF point)
             });
         return;
     }
-    if (data && data->hasText()) {
-        const QString text = data->text();
+    if (const std::optional<QString> text = data ? plainTextOf(*data) : std::nullopt) {
         qCDebug(lcAnnotationManager) << "📝 Found text on clipboard";
-        handlePastedText(text, point);
+        handlePastedText(*text, point);
         return;
     }
     qCWarning(lcAnnotationManager) << "❌ No supported content found on clipboard";
+}
+
+std::optional<QString> ClipboardOperations::plainTextOf(const QMimeData& data)
+{
+    if (data.hasText())
+        return data.text();
+    // A program may name its text with its encoding only ("text/plain;charset=utf-8"), which
+    // the window system does not map to plain text.
+    static const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
+    const QStringList formats = data.formats();
+    for (const QString& format : formats) {
+        if (format.compare(utf8, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(data.data(format));
+    }
+    return std::nullopt;
 }
 
 Annotation ClipboardOperations::pastedPictureItem(const PreparedPicture& prepared, QPointF point)

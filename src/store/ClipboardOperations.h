@@ -14,6 +14,7 @@
 #include <vector>
 
 class AnnotationManager;
+class QMimeData;
 struct PreparedPicture;
 
 // Copy and paste through the store's operations: the internal copy of the selection with its
@@ -64,6 +65,9 @@ private:
     // A question to the clipboard that took this long went unanswered: the window system gave up
     // on the program holding it (Qt waits 5 s).
     static constexpr qint64 unansweredAfterMs = 4000;
+
+    // The clipboard's plain text, also when it is named only with its encoding; none without.
+    static std::optional<QString> plainTextOf(const QMimeData& data);
 
     // What a copy's work on the pool hands back to the main thread.
     struct RenderedCopy {

@@ -398,3 +398,19 @@ e2e_case_clipboard_a_paste_from_a_hung_program_leaves_the_keys_answered() {
   e2e_log "  O was handled $(($(e2e_now_ms) - began)) ms after the second Ctrl+V"
   keys_stop_lumivo
 }
+
+# Text another program offers only as "text/plain;charset=utf-8" is pasted as a text item. Before,
+# the window system did not take that name for plain text and nothing was pasted.
+e2e_case_clipboard_text_named_with_its_encoding_is_pasted() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local text="$E2E_HOME/plain.txt"
+  printf 'plain only text' >"$text"
+  clip_offer 'text/plain;charset=utf-8' "$text"
+  e2e_check "the clipboard offers the text" \
+    e2e_wait_until 10 sh -c "xclip -selection clipboard -t TARGETS -o | grep -q 'charset=utf-8'" || return
+  xdotool mousemove 400 400 key ctrl+v
+  e2e_check "Ctrl+V pastes it as a text item" \
+    e2e_wait_until 10 clip_last_item_is '$a.type == "text" and $a.text == "plain only text"'
+  e2e_stop "$CLIP_PID"
+  keys_stop_lumivo
+}
