@@ -376,9 +376,9 @@ e2e_case_zoom_steps_pressed_in_quick_succession_add_up() {
     test "$(jq -c .zoomScale "$CANVAS_STATE")" = 2
 }
 
-# shell_visible_windows: how many windows of the program are shown.
-shell_visible_windows() { xdotool search --onlyvisible --pid "$E2E_LUMIVO_PID" 2>/dev/null | wc -l; }
-shell_visible_windows_are() { [ "$(shell_visible_windows)" -eq "$1" ]; }
+# shell_own_windows_shown: how many windows of the program are shown.
+shell_own_windows_shown() { xdotool search --onlyvisible --pid "$E2E_LUMIVO_PID" 2>/dev/null | wc -l; }
+shell_own_windows_shown_are() { [ "$(shell_own_windows_shown)" -eq "$1" ]; }
 
 # An info popover of the settings page open, then the overlay hidden (lumivo --toggle): the
 # popover goes with the page. Before, it stayed on the desktop above every other program.
@@ -391,16 +391,16 @@ e2e_case_a_settings_info_popover_goes_with_a_hide() {
   e2e_check "Ctrl+, shows the settings page" \
     e2e_wait_until 10 e2e_log_has_since "$mark" "Showing command palette with content: settings" || return
   e2e_wait_screen_settled
-  shown=$(shell_visible_windows)
+  shown=$(shell_own_windows_shown)
   # The "i" of the "Launch at login" row.
   xdotool mousemove 905 341 click 1
   e2e_check "its info button opens a popover" \
-    e2e_wait_until 10 shell_visible_windows_are $((shown + 1)) || return
+    e2e_wait_until 10 shell_own_windows_shown_are $((shown + 1)) || return
   keys_later_start --toggle
   e2e_check "the overlay hides" e2e_wait_until 10 keys_own_overlay_hidden || return
   # The tray's icon stays.
   e2e_check "and no other window of the program is left on the desktop" \
-    e2e_wait_until 10 shell_visible_windows_are $((shown - 1))
+    e2e_wait_until 10 shell_own_windows_shown_are $((shown - 1))
   keys_stop_lumivo
 }
 
